@@ -1,0 +1,57 @@
+#include "client/app/LibraryFolders.h"
+
+#include <QDir>
+
+#include "client/app/EdiConfig.h"
+#include "client/app/FirmSettings.h"
+#include "platform/registry/Registry.h"
+
+namespace {
+
+// An empty folder setting would make every path relative to wherever the program was started;
+// the default folder below the program folder serves instead.
+QString folderOrDefault(const QString& setting, const QString& fallback) {
+  return setting.trimmed().isEmpty() ? fallback : folderValue(setting);
+}
+
+void takeOver(const TEdiConfig& config, const FirmSettings& firm, Folders& folders) {
+  const Folders defaults = Folders::initial(folders.program);
+  folders.send = folderOrDefault(config.sendDir, defaults.send);
+  folders.recv = folderOrDefault(config.recvDir, defaults.recv);
+  folders.result = folderOrDefault(config.resultDir, defaults.result);
+  folders.loginId = config.loginId;
+  folders.accountCheck = firm.accountCheck();
+}
+
+}  // namespace
+
+bool refreshFolderValues(const Registry& registry, const FirmSettings& firm, Folders& folders) {
+  TEdiConfig config;
+  if (!readEdiConfig(registry, folders.program, config)) return false;
+  takeOver(config, firm, folders);
+  return true;
+}
+
+bool prepareLibraryFolders(Registry& registry, const FirmSettings& firm, Folders& folders) {
+  TEdiConfig config;
+  if (!readEdiConfig(registry, folders.program, config)) return false;
+  QDir dir;
+  for (const char* sub : {"Send", "Send/Old", "Recv", "Recv/Old", "Result"})
+    dir.mkdir(folders.program + QString::fromLatin1(sub));
+  if (!writeEdiConfig(registry, config)) return false;
+  return refreshFolderValues(registry, firm, folders);
+}
+
+Folders initialiseAtLoad(Registry& registry, const QString& programFolder) {
+  Folders folders = Folders::initial(programFolder);
+  // A failed read leaves the defaults (and the COMM values read so far) in the record.
+  TEdiConfig config;
+  readEdiConfig(registry, folders.program, config);
+  writeEdiConfig(registry, config);
+  QDir dir;
+  for (const QString& setting : {config.sendDir, config.recvDir, config.resultDir})
+    if (!setting.trimmed().isEmpty()) dir.mkdir(normalisePath(setting));
+  const FirmSettings firm(folders.settingsFile);
+  takeOver(config, firm, folders);
+  return folders;
+}

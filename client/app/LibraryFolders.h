@@ -1,0 +1,21 @@
+#pragma once
+// Keeping the run-wide folder values and the library's folders in step with the registry.
+
+#include "client/app/Folders.h"
+
+class FirmSettings;
+class Registry;
+
+// Reads the library settings; when that succeeds, takes over the send, receive and result
+// folders, the login ID and the account-check flag. Otherwise leaves `folders` unchanged.
+bool refreshFolderValues(const Registry& registry, const FirmSettings& firm, Folders& folders);
+
+// Reads the library settings; when that succeeds, creates Send, Send/Old, Recv, Recv/Old and
+// Result below the program folder (errors ignored), writes the settings back and, when that
+// succeeds, refreshes the folder values.
+bool prepareLibraryFolders(Registry& registry, const FirmSettings& firm, Folders& folders);
+
+// What runs when the program loads, before anything else: read the library settings (defaults
+// when that fails), write them all back (a first run creates both keys here), create the send,
+// receive and result folders they name, and compute the folder values.
+Folders initialiseAtLoad(Registry& registry, const QString& programFolder);

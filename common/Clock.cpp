@@ -1,0 +1,3 @@
+#include "common/Clock.h"
+
+QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
