@@ -68,7 +68,8 @@ function(fbtarn_check_logic_targets)
   endforeach()
 endfunction()
 
-# One GoogleTest executable per area. Tests run headless and with leak detection off.
+# One GoogleTest executable per area. tests/support/TestMain.cpp makes every test run headless
+# (offscreen) with leak detection off and tells it where the built programs are.
 function(fbtarn_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -79,9 +80,7 @@ function(fbtarn_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;FBTARN_BIN=${CMAKE_BINARY_DIR}/bin;FBTARN_SOURCE=${CMAKE_SOURCE_DIR}")
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 # A logic target whose commands fbtarn-cli offers (its cmd_*.cpp file lives in cli/).
