@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QUrl>
 
+QString Shell::currentExecutable() const { return QCoreApplication::applicationFilePath(); }
+
 bool SystemShell::openDocument(const QString& pathOrUrl) {
   const QUrl url = QFileInfo::exists(pathOrUrl) ? QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath())
                                                 : QUrl::fromUserInput(pathOrUrl);
@@ -25,8 +27,11 @@ QList<ProcessInfo> SystemShell::processes() const {
     bool ok = false;
     const qint64 pid = entry.toLongLong(&ok);
     if (!ok) continue;
-    const QString exe = QFileInfo(proc.filePath(entry + QStringLiteral("/exe"))).symLinkTarget();
+    QString exe = QFileInfo(proc.filePath(entry + QStringLiteral("/exe"))).symLinkTarget();
     if (exe.isEmpty()) continue;
+    // An executable replaced while it runs (an upgrade, a rebuild) still is that program.
+    static const QString kDeleted = QStringLiteral(" (deleted)");
+    if (exe.endsWith(kDeleted)) exe.chop(kDeleted.size());
     out.append(ProcessInfo{pid, exe});
   }
   return out;
@@ -34,6 +39,18 @@ QList<ProcessInfo> SystemShell::processes() const {
 
 qint64 SystemShell::currentPid() const { return ::getpid(); }
 
+QString SystemShell::currentExecutable() const {
+  const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+  return exe.isEmpty() ? QCoreApplication::applicationFilePath() : exe;
+}
+
 bool samePathIgnoringCase(const QString& a, const QString& b) {
   return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
+}
+
+QList<ProcessInfo> processesOf(const QList<ProcessInfo>& all, const QString& executable) {
+  QList<ProcessInfo> out;
+  for (const ProcessInfo& p : all)
+    if (samePathIgnoringCase(p.executable, executable)) out.append(p);
+  return out;
 }

@@ -19,8 +19,12 @@ class Shell {
   virtual bool openDocument(const QString& pathOrUrl) = 0;
   // Starts a program detached; false when it could not be started.
   virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
+  // The running processes whose executable could be read (other users' processes may be left
+  // out: the system does not show their executables).
   virtual QList<ProcessInfo> processes() const = 0;
   virtual qint64 currentPid() const = 0;
+  // Full path of this process's executable (by default the application's file path).
+  virtual QString currentExecutable() const;
 };
 
 // The Linux desktop: xdg-open, /proc.
@@ -30,7 +34,11 @@ class SystemShell final : public Shell {
   bool startProgram(const QString& program, const QStringList& arguments) override;
   QList<ProcessInfo> processes() const override;
   qint64 currentPid() const override;
+  QString currentExecutable() const override;
 };
 
 // Paths compare without regard to case, as on the file systems the program came from.
 bool samePathIgnoringCase(const QString& a, const QString& b);
+
+// The processes of `all` whose executable is `executable`, in list order.
+QList<ProcessInfo> processesOf(const QList<ProcessInfo>& all, const QString& executable);
