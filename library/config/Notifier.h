@@ -1,0 +1,54 @@
+#pragma once
+// The library's message functions. A notice is a message box, or, with MESSAGECHECK
+// (메세지 미출력), a line of the session window's status list; either way it is written to the
+// session log. The session window implements StatusSink; without one, status lines go to the
+// log only.
+
+#include <QString>
+
+#include "common/Messages.h"
+
+namespace tessel {
+
+class SessionLog;
+
+// How a status line is drawn: red for failures, blue for completions, black otherwise.
+enum class StatusTone { Normal, Failure, Success };
+StatusTone statusTone(const QString& line);
+
+class StatusSink {
+ public:
+  virtual ~StatusSink() = default;
+  virtual void statusLine(const QString& text, StatusTone tone) = 0;
+};
+
+class Notifier {
+ public:
+  Notifier(Messages& boxes, bool messageCheck, SessionLog* log = nullptr, StatusSink* sink = nullptr)
+      : boxes_(boxes), messageCheck_(messageCheck), log_(log), sink_(sink) {}
+
+  void setLog(SessionLog* log) { log_ = log; }
+  void setSink(StatusSink* sink) { sink_ = sink; }
+  bool messageCheck() const { return messageCheck_; }
+  Messages& boxes() { return boxes_; }
+
+  // Box or status line; "%s\n" in the session log.
+  void notice(const QString& text);
+  // Status line and "MSG: %s\n" in the session log.
+  void progress(const QString& text);
+  // Status line only.
+  void status(const QString& text);
+  // A Yes/No question. With MESSAGECHECK nobody may be waited for: the question becomes a
+  // status line with the answer taken, `unattendedAnswer`.
+  bool confirm(const QString& text, bool yesIsDefault, bool unattendedAnswer);
+  // Writes to the session log only.
+  void log(const QString& text);
+
+ private:
+  Messages& boxes_;
+  bool messageCheck_;
+  SessionLog* log_;
+  StatusSink* sink_;
+};
+
+}  // namespace tessel

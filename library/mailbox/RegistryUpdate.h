@@ -1,0 +1,31 @@
+#pragma once
+// The registry update file UPREG.DAT of the upgrade channel, and what the end of a session does
+// after upgrade documents arrived.
+//
+// UPREG.DAT: lines "S section/NAME=value" (string) or "I section/NAME=value" (integer), CP949,
+// CR LF; sections lie directly below the library's key. Lines of any other type are skipped.
+
+#include <QString>
+
+namespace tessel {
+class Notifier;
+class TesselApp;
+}  // namespace tessel
+
+namespace mailbox {
+
+struct ReceiveFlags;
+
+// Applies UPREG.DAT of the result folder and deletes it. 1 when applied or when there is no
+// such file, 0 on failure (the file then stays).
+int applyRegistryUpdate(tessel::TesselApp& app, const QString& resultDir, tessel::Notifier& notifier);
+
+// The marker file left for the upgrade program.
+inline const QString kUpgradeMarker = QStringLiteral("morvex.up");
+
+// The end of a session that received upgrade documents: after the upgrade script (UP999) the
+// registry update is applied. No received file is ever started: the marker file goes into the
+// result folder and the user is told that an upgrade arrived.
+void finishUpgrade(const ReceiveFlags& flags, tessel::TesselApp& app, const QString& resultDir, tessel::Notifier& notifier);
+
+}  // namespace mailbox
