@@ -208,8 +208,8 @@ QStringList describe(const QList<MenuItem>& menu) {
 
 }  // namespace menu
 
-const QList<PictureButton>& pictureButtons() {
-  static const QList<PictureButton> buttons{
+const QList<PictureButtonEntry>& pictureButtons() {
+  static const QList<PictureButtonEntry> buttons{
       {1, QStringLiteral("기업체 모계좌에서 거래대상자의 계좌로 일괄이체하는 서비스"), QStringLiteral("대량입금"),
        screen(QStringLiteral("대량 입금"), WorkScreenKind::DepositHeaders)},
       {2,

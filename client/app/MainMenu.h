@@ -97,10 +97,10 @@ QList<MenuItem> workScreenMenu();
 QStringList describe(const QList<MenuItem>& menu);
 }  // namespace menu
 
-struct PictureButton {
+struct PictureButtonEntry {
   int number;  // 1..7
   QString toolTip;
   QString caption;  // the short text drawn on the picture
   MenuItem action;
 };
-const QList<PictureButton>& pictureButtons();
+const QList<PictureButtonEntry>& pictureButtons();

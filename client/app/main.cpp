@@ -1,44 +1,79 @@
-// The client's entry point: folder values and library settings first, then the guards, the
-// software password and the main window.
+// The client's entry point: the running-copy guard, the folder values and library settings,
+// the guards against the data-management program and a second process, the software password,
+// the start window, then the main window and its message loop.
 
-#include <QApplication>
-#include <QFontDatabase>
+#include <QStringList>
 
 #include "client/app/ActivityLog.h"
 #include "client/app/AppContext.h"
 #include "client/app/AppNames.h"
 #include "client/app/FirmSettings.h"
 #include "client/app/LibraryFolders.h"
-#include "client/app/SoftwarePassword.h"
+#include "client/app/StartSequence.h"
+#include "client/app/forms/ClientApplication.h"
+#include "client/app/forms/Pictures.h"
+#include "client/app/forms/StartWindow.h"
 #include "client/app/forms/TfmMain.h"
 #include "common/Clock.h"
 #include "common/widgets/QtChoosers.h"
 #include "common/widgets/QtMessages.h"
 #include "platform/registry/Registry.h"
+#include "platform/shell/InstanceLock.h"
 #include "platform/shell/Shell.h"
 
+namespace {
+
+// Every area plugs its screens and dialogs into the main window here, one line each.
+void registerAreas(TfmMain& window, AppContext& context) {
+  (void)window;
+  (void)context;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-  QApplication application(argc, argv);
+  ClientApplication application(argc, argv);
   application.setApplicationName(QStringLiteral("FbTarn"));
+  application.setWindowIcon(pictures::applicationIcon());
+
+  // A copy that already runs under the application title: end at once, without a word, and
+  // before touching any setting.
+  InstanceLock titleLock(app::kTitle);
+  if (start::StartGuards::anotherCopyRunning(titleLock)) return 0;
 
   Registry registry;
   Folders folders = initialiseAtLoad(registry, programFolder());
   FirmSettings firm(folders.settingsFile);
   SystemClock clock;
   ActivityLog log(folders.program, clock);
-  QtMessages messages(app::kTitle);
+  QtMessages messages(app::kStartWindowCaption);
   QtChoosers choosers;
   SystemShell shell;
   for (const QString& report : registry.takeReports()) messages.error(report);
 
-  if (!askSoftwarePassword(messages, firm.softwarePassword())) return 0;
+  start::StartGuards guards(messages, shell, folders.program);
+  if (guards.run(firm.softwarePassword()) != start::Outcome::Run) return 0;
+
+  StartWindow startWindow;
+  startWindow.showNow();
   messages.setApplicationTitle(app::kStartTitle);
 
   AppContext context{folders, registry, firm, log, messages, choosers, clock, shell};
-  const QStringList args = application.arguments();
-  context.failureHandling = args.size() > 1 && args.at(1).toUpper() == QStringLiteral("TEST");
-  TfmMain window(context);
-  messages.setApplicationTitle(app::kTitle);
+  TfmMain::Services services;
+  services.arguments = application.arguments();
+  services.setApplicationTitle = [&](const QString& title) {
+    messages.setApplicationTitle(title);
+    // From now on this copy runs under the title: later starts end silently.
+    if (title == app::kTitle) titleLock.acquire();
+  };
+  TfmMain window(context, services);
+  if (window.endRequested()) return 0;
+  messages.setParentWindow(&window);
+  registerAreas(window, context);
+
   window.show();
-  return application.exec();
+  startWindow.close();
+  const int result = application.exec();
+  messages.setParentWindow(nullptr);
+  return result;
 }
