@@ -15,6 +15,9 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempHome.h"
 
+// Readable failure output for texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 class RecordingSink final : public tessel::StatusSink {
  public:
   void statusLine(const QString& text, tessel::StatusTone tone) override {
