@@ -13,6 +13,7 @@ PACKAGES=(
   lrzsz socat
   clang libclang-rt-14-dev
   sqlite3 procps
+  qt6-translations-l10n
 )
 
 missing=()
