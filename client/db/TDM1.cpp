@@ -128,7 +128,11 @@ Status TDM1::openAndUpgrade(const QString& folder) {
 Status TDM1::createFromBlank(const QString& folder) {
   if (!QFileInfo(blank_).isFile())
     return Status::failure(QStringLiteral("초기 자료 파일이 없습니다: %1").arg(QDir::toNativeSeparators(blank_)));
-  QTemporaryDir work(QDir(folder).absoluteFilePath(QStringLiteral("FbTarn.new-XXXXXX")));
+  // What an interrupted first start left behind goes first.
+  QDir dir(folder);
+  for (const QString& stale : dir.entryList({QStringLiteral("FbTarn.new-*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+    QDir(dir.absoluteFilePath(stale)).removeRecursively();
+  QTemporaryDir work(dir.absoluteFilePath(QStringLiteral("FbTarn.new-XXXXXX")));
   if (!work.isValid())
     return Status::failure(QStringLiteral("작업 폴더를 만들 수 없습니다: %1").arg(QDir::toNativeSeparators(folder)),
                            work.errorString());
