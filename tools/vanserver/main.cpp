@@ -1,0 +1,88 @@
+// vanserver: our EDI server. See README.md and `vanserver --help`.
+#include "tools/vanserver/Server.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+const char kHelp[] =
+    "사용법: vanserver --data DIR --port N [--host 127.0.0.1] [옵션]\n"
+    "\n"
+    "EDI 서버: 키 교환, LOGIN, SEND_MSG*, RECEIVE_MSG*, GET_SENDRSLT, GET_RECEIVERSLT, LOGOUT 을\n"
+    "처리합니다. 여러 고객이 동시에 접속할 수 있습니다.\n"
+    "\n"
+    "  --data DIR         자료 폴더 (없으면 만듭니다)\n"
+    "                     DIR/users.txt   \"ID PASSWORD\" 한 줄에 한 사용자; 없으면 DEMO001 demo1234\n"
+    "                     DIR/server.key  RSA-1024 서버키 (처음 시작할 때 만듭니다)\n"
+    "                     DIR/mail/ID/    사용자별 우편함, DIR/sent/ID.log 배달기록\n"
+    "                     DIR/vanserver.log 서버 기록\n"
+    "  --port N           수신 포트 (0: 빈 포트를 골라 알려 줍니다)\n"
+    "  --host ADDR        수신 주소 (기본 127.0.0.1)\n"
+    "  --timeout SEC      이 시간 동안 말이 없는 고객은 끊습니다 (기본 120)\n"
+    "  --max-file BYTES   받는 송신파일의 최대 크기 (기본 268435456)\n"
+    "  --max-clients N    동시 접속 수 (기본 32)\n"
+    "  --now YYYYMMDDhhmmss  모든 시각을 이 값으로 기록 (시험용)\n"
+    "  --verbose          서버 기록을 stderr 에도 씁니다\n"
+    "  --help             이 도움말\n"
+    "\n"
+    "준비가 되면 표준출력에 \"vanserver listening on ADDR:PORT\" 한 줄을 씁니다.\n";
+
+int usage(const char* message) {
+  std::fprintf(stderr, "vanserver: %s\n%s", message, kHelp);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  std::signal(SIGPIPE, SIG_IGN);
+  van::ServerOptions o;
+  bool havePort = false;
+  const QStringList args = app.arguments().mid(1);
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (a == QLatin1String("--verbose")) {
+      o.verbose = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) return usage("값이 빠진 옵션");
+    const QString v = args[++i];
+    bool ok = true;
+    if (a == QLatin1String("--data")) o.dataDir = QDir(v).absolutePath();
+    else if (a == QLatin1String("--port")) {
+      o.port = v.toInt(&ok);
+      ok = ok && o.port >= 0 && o.port <= 65535;
+      havePort = true;
+    } else if (a == QLatin1String("--host")) o.host = v;
+    else if (a == QLatin1String("--timeout")) ok = (o.idleSeconds = v.toInt(&ok)) > 0 && ok;
+    else if (a == QLatin1String("--max-file")) ok = (o.maxFileBytes = v.toLongLong(&ok)) > 0 && ok;
+    else if (a == QLatin1String("--max-clients")) ok = (o.maxClients = v.toInt(&ok)) > 0 && ok;
+    else if (a == QLatin1String("--now")) {
+      o.fixedNow = v;
+      ok = QRegularExpression(QStringLiteral("^\\d{14}$")).match(v).hasMatch();
+    } else return usage("알 수 없는 옵션");
+    if (!ok) return usage("옵션 값이 올바르지 않습니다");
+  }
+  if (o.dataDir.isEmpty() || !havePort) return usage("--data 와 --port 가 필요합니다");
+
+  van::Server server(o);
+  QString error;
+  if (!server.start(&error)) {
+    std::fprintf(stderr, "vanserver: %s\n", error.toLocal8Bit().constData());
+    return 1;
+  }
+  std::printf("vanserver listening on %s:%d\n", o.host.toLocal8Bit().constData(), server.port());
+  std::fflush(stdout);
+  server.serve();
+  return 0;
+}
