@@ -1,0 +1,106 @@
+#include "library/api/ConfigExports.h"
+
+#include "common/Cp949.h"
+#include "library/api/dialogs/SetupDialogs.h"
+#include "library/api/dialogs/ViewerDialogs.h"
+#include "library/config/Notifier.h"
+#include "library/config/SessionLog.h"
+#include "library/mailbox/RegistryUpdate.h"
+
+namespace tessel::api {
+
+int envSetup(const QString& key, const Environment& env) {
+  ExportCall call(key, env);
+  if (const int code = call.enter()) return code;
+  if (!call.windows()) return kWindowFailed;
+  TdlgEnvSetup dialog(call.context());
+  return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+int commSetup(const QString& key, const Environment& env) {
+  ExportCall call(key, env);
+  if (const int code = call.enter()) return code;
+  if (!call.windows()) return kWindowFailed;
+  TdlgModemSetup dialog(call.context());
+  return dialog.exec() == QDialog::Accepted ? 1 : 0;
+}
+
+int information(const QString& key, const Environment& env) {
+  ExportCall call(key, env);
+  if (const int code = call.enter()) return code;
+  if (!call.windows()) return kWindowFailed;
+  TdlgTextViewer viewer(call.context(), TextViewerLogic::Mode::Notice, folderPath(call.user().resultDir));
+  viewer.run();
+  return 1;
+}
+
+int logDisplay(const QString& key, const Environment& env) {
+  ExportCall call(key, env);
+  if (const int code = call.enter()) return code;
+  if (!call.windows()) return kWindowFailed;
+  TdlgHistoryList dialog(call.context(), folderPath(call.user().resultDir));
+  dialog.exec();
+  return 1;
+}
+
+int getRegInfo(const QString& key, QByteArray* out, const Environment& env) {
+  ExportCall call(key, env);
+  if (key.trimmed().isEmpty()) {
+    call.messages().information(QStringLiteral("RegistryKey 오류"));
+    return kRegistryKeyError;
+  }
+  TesselApp& app = call.app();
+  const int type = app.readInt(kComm, QStringLiteral("COM-TYPE"), 0);
+  const QString word = type == comm::Internet ? QStringLiteral("인터넷;")
+                       : type == comm::Ppp    ? QStringLiteral("PPP;")
+                                              : QStringLiteral("모뎀;");
+  const QString text = app.readString(kUserInfo, QStringLiteral("LOGINID")).left(10) + u';' + word + kVersion + u',' +
+                       kVersionCode;
+  if (out) *out = logBytes(text, false);
+  return app.readInt(kUserInfo, QStringLiteral("PPP_ENABLE"), 0) == 1 ? 100 : 1;
+}
+
+int registryUpdate(const QString& key, QString* out, const Environment& env) {
+  ExportCall call(key, env);
+  if (const int code = call.enter()) return code;
+  const QString resultDir = folderPath(call.user().resultDir);
+  SessionLog log;
+  log.open(resultDir, call.today());
+  Notifier notifier(call.messages(), call.user().option(Option::Message), &log);
+  const int result = mailbox::applyRegistryUpdate(call.app(), resultDir, notifier);
+  if (out) *out = resultDir;
+  return result;
+}
+
+int resultView(const QString& key, bool delivery, const Environment& env) {
+  ExportCall call(key, env);
+  if (const int code = call.enter()) return code;
+  if (!call.windows()) return kWindowFailed;
+  // The buttons run a result session in the session window; until it is installed they leave
+  // the list as it is.
+  auto receive = [](mailbox::ResultKind, bool) {};
+  TdlgResultView view(call.context(), delivery ? mailbox::ResultKind::Delivery : mailbox::ResultKind::Receive,
+                      folderPath(call.user().resultDir), receive);
+  view.exec();
+  return 0;
+}
+
+int sessionNotInstalled(const QString& key, const Environment& env) {
+  ExportCall call(key, env);
+  if (const int code = call.enter()) return code;
+  return kNotReached;
+}
+
+int connectPpp(const QString& key, bool connect, const Environment& env) {
+  ExportCall call(key, env);
+  if (const int code = call.enter()) return code;
+  Notifier notifier(call.messages(), call.user().option(Option::Message));
+  if (!call.context().dialup.networkingAvailable()) {
+    notifier.notice(connect ? QStringLiteral("전화접속 네트워크가 설치되어 있지 않습니다.")
+                            : QStringLiteral("\"RASAPI32.DLL\"이 없습니다."));
+    return -666;
+  }
+  return kNotReached;
+}
+
+}  // namespace tessel::api

@@ -1,0 +1,26 @@
+#pragma once
+// The configuration exports as C++ functions: the C entry points of Tessel32.h call these with
+// the default environment; tests call them with their own.
+
+#include <QByteArray>
+#include <QString>
+
+#include "library/api/ExportCall.h"
+
+namespace tessel::api {
+
+int envSetup(const QString& key, const Environment& env = {});
+int commSetup(const QString& key, const Environment& env = {});
+int information(const QString& key, const Environment& env = {});
+int logDisplay(const QString& key, const Environment& env = {});
+// `out` receives "ID;인터넷;V2.1.1.4,2114" (CP949).
+int getRegInfo(const QString& key, QByteArray* out, const Environment& env = {});
+// `out` receives the result folder.
+int registryUpdate(const QString& key, QString* out, const Environment& env = {});
+int resultView(const QString& key, bool delivery, const Environment& env = {});
+
+// The session exports until the session driver is installed: the common entry, then -999.
+int sessionNotInstalled(const QString& key, const Environment& env = {});
+int connectPpp(const QString& key, bool connect, const Environment& env = {});
+
+}  // namespace tessel::api

@@ -1,0 +1,74 @@
+#pragma once
+// The common entry of every export: the registry key named by the caller binds the library's
+// settings; an empty key is refused (-777); with PASSWORDCHECK the password prompt must end with
+// 확인 (-888). Exports never let an exception through: a failure inside becomes -999.
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "library/api/GuiHost.h"
+#include "library/api/LibraryMessages.h"
+#include "library/api/dialogs/DialogContext.h"
+#include "library/config/Dialup.h"
+#include "library/config/Settings.h"
+#include "platform/registry/Registry.h"
+
+namespace tessel::api {
+
+// Export result codes shared by every export.
+enum EntryCode { kRegistryKeyError = -777, kPasswordFailed = -888, kWindowFailed = -889, kNotReached = -999 };
+
+// What an export runs with. The exports use the defaults; tests put in their own parts.
+struct Environment {
+  Messages* messages = nullptr;   // null: the library's message boxes
+  Dialup* dialup = nullptr;       // null: no dial-up networking
+  QString registryPath;           // empty: the user's registry store
+  std::function<QDate()> today;   // empty: the system date
+};
+
+class ExportCall {
+ public:
+  ExportCall(const QString& key, const Environment& environment = {});
+
+  // The common entry: 0 to go on, else the export's result. `passwordPrompt`: this export asks
+  // for the password when PASSWORDCHECK is set.
+  int enter(bool passwordPrompt = true);
+  // Windows can be shown; otherwise the dialog-creation message is given and false returned.
+  bool windows();
+
+  Messages& messages() { return *messages_; }
+  TesselApp& app() { return *app_; }
+  Registry& registry() { return *registry_; }
+  const UserSettings& user() const { return user_; }
+  DialogContext& context() { return *context_; }
+  QDate today() const { return today_(); }
+  const QString& key() const { return key_; }
+
+ private:
+  QString key_;
+  GuiHost gui_;
+  LibraryMessages libraryMessages_;
+  Messages* messages_;
+  NoDialup noDialup_;
+  Dialup* dialup_;
+  std::function<QDate()> today_;
+  std::unique_ptr<Registry> registry_;
+  std::unique_ptr<TesselApp> app_;
+  UserSettings user_;
+  std::unique_ptr<DialogContext> context_;
+};
+
+// Runs `body` with every exception turned into -999 (and a line on standard error).
+int guarded(const char* exportName, const std::function<int()>& body);
+
+// The caller's key as text (CP949, else Latin-1); empty for a null pointer.
+QString keyText(const char* key);
+
+// Writes `text` with its terminating zero into the caller's buffer of `capacity` bytes; nothing
+// when it does not fit.
+void writeOut(char* out, const QByteArray& text, int capacity);
+
+}  // namespace tessel::api
