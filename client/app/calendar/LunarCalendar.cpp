@@ -78,6 +78,9 @@ struct Cache {
   std::unordered_map<qint64, qint64> backRefined;         // day where the day steps stopped -> new moon
   std::unordered_map<qint64, qint64> forwardRefined;      // minute where the day steps stopped -> new moon
   std::unordered_map<qint64, qint64> nextFromNewMoon;     // new moon -> next new moon
+  // Minute where the hour steps stopped -> new moon. Backward searches stop at an elongation of
+  // at most 1 degree, forward ones at 359 or more, so the two never share a key.
+  std::unordered_map<qint64, qint64> minuteRefined;
   std::map<std::pair<qint64, qint64>, NumberedMonth> months;  // (new moon, next new moon)
 
   double elongationOfDay(qint64 day) {
@@ -96,9 +99,15 @@ struct Cache {
     if (it != backRefined.end()) return it->second;
     qint64 t = day * kMinutesPerDay;
     while (elongationAtMinute(t) > kBackHourLimit) t -= 60;
-    while (elongationAtMinute(t) < kBackMinuteLimit) t -= 1;
-    backRefined.emplace(day, t);
-    return t;
+    // Neighbouring start days stop at the same hour; the minute steps from it are done once.
+    auto minute = minuteRefined.find(t);
+    if (minute == minuteRefined.end()) {
+      qint64 m = t;
+      while (elongationAtMinute(m) < kBackMinuteLimit) m -= 1;
+      minute = minuteRefined.emplace(t, m).first;
+    }
+    backRefined.emplace(day, minute->second);
+    return minute->second;
   }
 
   // Hour and minute steps forward from `u` (UTC minutes) to the new moon.
@@ -107,9 +116,14 @@ struct Cache {
     if (it != forwardRefined.end()) return it->second;
     qint64 t = u;
     while (elongationAtMinute(t) < kForwardHourLimit) t += 60;
-    while (elongationAtMinute(t) > kForwardMinuteLimit) t += 1;
-    forwardRefined.emplace(u, t);
-    return t;
+    auto minute = minuteRefined.find(t);
+    if (minute == minuteRefined.end()) {
+      qint64 m = t;
+      while (elongationAtMinute(m) > kForwardMinuteLimit) m += 1;
+      minute = minuteRefined.emplace(t, m).first;
+    }
+    forwardRefined.emplace(u, minute->second);
+    return minute->second;
   }
 
   // New moon after the start (UTC) of `day`: forward by days while the elongation is below
