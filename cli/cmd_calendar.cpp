@@ -4,7 +4,7 @@
 //   calendar next-business-day DATE         the first business day after DATE
 //   calendar latest-transfer-date DATE      the ninth business day after DATE
 //   calendar days-between D1 D2             D1 minus D2 in calendar days
-// Dates are YYYY-MM-DD; DATE stands for today.
+// Dates are YYYY-MM-DD from 1900-01-01 to 2099-12-31; DATE stands for today.
 
 #include "cli/Cli.h"
 #include "client/app/calendar/BusinessCalendar.h"
@@ -19,12 +19,22 @@ QString isoLunar(const LunarDate& lunar) {
       .arg(lunar.day, 2, 10, QLatin1Char('0'));
 }
 
-// The dates of `args` from `first` on; a usage error names the first text that is not a date.
+// The calendar is meant for the dates of transfers; far outside this span the mean-element
+// model of the moon means nothing.
+const QDate kFirstDate(1900, 1, 1);
+const QDate kLastDate(2099, 12, 31);
+
+// The dates of `args`; a usage error names the first text that is not a date in the span.
 bool readDates(CliContext& context, const QStringList& args, QList<QDate>& dates, int* code) {
   for (const QString& text : args) {
     const QDate date = texts::fromIsoDate(text);
     if (!date.isValid()) {
       *code = context.usage(QStringLiteral("날짜는 YYYY-MM-DD 형식이어야 합니다: %1").arg(text));
+      return false;
+    }
+    if (date < kFirstDate || date > kLastDate) {
+      *code = context.usage(QStringLiteral("날짜는 %1부터 %2까지 지정할 수 있습니다: %3")
+                                .arg(texts::isoDate(kFirstDate), texts::isoDate(kLastDate), text));
       return false;
     }
     dates << date;
@@ -75,5 +85,5 @@ int runCalendar(CliContext& context, const QStringList& args) {
 
 FBTARN_CLI_COMMAND("calendar",
                    "calendar lunar FROM TO | calendar holidays FROM TO | calendar next-business-day DATE | "
-                   "calendar latest-transfer-date DATE | calendar days-between D1 D2  (날짜는 YYYY-MM-DD)",
+                   "calendar latest-transfer-date DATE | calendar days-between D1 D2  (날짜는 YYYY-MM-DD, 1900-01-01부터 2099-12-31까지)",
                    "영업일 달력: 음력 변환, 휴일, 다음 영업일, 최종 이체가능일, 날짜 차이", runCalendar);

@@ -54,6 +54,7 @@ TEST(CalendarCli, UsageErrors) {
       {"calendar", "holidays", "2008-02-01", "2008-01-01"},
       {"calendar", "next-business-day"},
       {"calendar", "moon", "2008-01-01"},
+      {"calendar", "lunar", "1899-12-31", "1900-01-01"},
       {"account", "check", "11"},
   };
   for (const QStringList& args : cases) {
