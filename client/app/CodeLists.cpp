@@ -34,12 +34,13 @@ QStringList CodeLists::banksFrom(const QStringList& ids) {
   return sortedUnique(out);
 }
 
-void CodeLists::refresh(CodeListSource& source) {
-  // Read both before replacing either, so a failure leaves the lists as they were.
-  QStringList institutions = institutionsFrom(source.userCodeIds());
-  QStringList banks = banksFrom(source.bankCodeIds());
-  institutions_ = std::move(institutions);
-  banks_ = std::move(banks);
+bool CodeLists::refresh(CodeListSource& source) {
+  const auto users = source.userCodeIds();
+  const auto banks = source.bankCodeIds();
+  if (!users || !banks) return false;
+  institutions_ = institutionsFrom(*users);
+  banks_ = banksFrom(*banks);
+  return true;
 }
 
 void CodeLists::clear() {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The two institution fields of one `UserCode` row the list is built from. `TOID10` (the
 // deposit institution) is deliberately not among them.
@@ -14,12 +15,13 @@ struct UserCodeIds {
   QString apid10;   // apartment institution
 };
 
-// Where the lists come from: the tables `UserCode` and `BankCode`.
+// Where the lists come from: the tables `UserCode` and `BankCode`. Nothing when the table
+// cannot be read.
 class CodeListSource {
  public:
   virtual ~CodeListSource() = default;
-  virtual QList<UserCodeIds> userCodeIds() = 0;
-  virtual QStringList bankCodeIds() = 0;
+  virtual std::optional<QList<UserCodeIds>> userCodeIds() = 0;
+  virtual std::optional<QStringList> bankCodeIds() = 0;
 };
 
 class CodeLists {
@@ -29,7 +31,8 @@ class CodeLists {
   // Every `id`, sorted, each code once.
   static QStringList banksFrom(const QStringList& ids);
 
-  void refresh(CodeListSource& source);
+  // Rebuilds both lists; when either table cannot be read, both stay as they were (false).
+  bool refresh(CodeListSource& source);
   void clear();
 
   const QStringList& institutions() const { return institutions_; }

@@ -25,8 +25,8 @@ class NoMainData final : public MainData {
   bool openAndUpgrade() override { return false; }
   bool openAllTables() override { return false; }
   void closeConnection() override {}
-  QList<UserCodeIds> userCodeIds() override { return {}; }
-  QStringList bankCodeIds() override { return {}; }
+  std::optional<QList<UserCodeIds>> userCodeIds() override { return QList<UserCodeIds>{}; }
+  std::optional<QStringList> bankCodeIds() override { return QStringList{}; }
 };
 
 // The upgrade check at start and from the automatic-upgrade dialog.

@@ -2,7 +2,10 @@
 // the guards against the data-management program and a second process, the software password,
 // the start window, then the main window and its message loop.
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
+#include <QTranslator>
 
 #include "client/app/ActivityLog.h"
 #include "client/app/AppContext.h"
@@ -11,9 +14,11 @@
 #include "client/app/LibraryFolders.h"
 #include "client/app/StartSequence.h"
 #include "client/app/forms/ClientApplication.h"
+#include "client/app/forms/DataModuleLink.h"
 #include "client/app/forms/Pictures.h"
 #include "client/app/forms/StartWindow.h"
 #include "client/app/forms/TfmMain.h"
+#include "client/db/TDM1.h"
 #include "common/Clock.h"
 #include "common/widgets/QtChoosers.h"
 #include "common/widgets/QtMessages.h"
@@ -24,9 +29,10 @@
 namespace {
 
 // Every area plugs its screens and dialogs into the main window here, one line each.
-void registerAreas(TfmMain& window, AppContext& context) {
+void registerAreas(TfmMain& window, AppContext& context, db::TDM1& dataModule) {
   (void)window;
   (void)context;
+  (void)dataModule;
 }
 
 }  // namespace
@@ -35,6 +41,11 @@ int main(int argc, char* argv[]) {
   ClientApplication application(argc, argv);
   application.setApplicationName(QStringLiteral("FbTarn"));
   application.setWindowIcon(pictures::applicationIcon());
+  // The standard buttons and the edit menus of Qt's own dialogs in Korean, when installed.
+  QTranslator qtKorean;
+  if (qtKorean.load(QLocale(QLocale::Korean), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    application.installTranslator(&qtKorean);
 
   // A copy that already runs under the application title: end at once, without a word, and
   // before touching any setting.
@@ -59,7 +70,11 @@ int main(int argc, char* argv[]) {
   messages.setApplicationTitle(app::kStartTitle);
 
   AppContext context{folders, registry, firm, log, messages, choosers, clock, shell};
+  // The data module opens nothing until the main window's first show.
+  db::TDM1 dataModule(folders.data);
+  DataModuleLink data(dataModule, folders.data, messages, log);
   TfmMain::Services services;
+  services.data = &data;
   services.arguments = application.arguments();
   services.setApplicationTitle = [&](const QString& title) {
     messages.setApplicationTitle(title);
@@ -69,7 +84,7 @@ int main(int argc, char* argv[]) {
   TfmMain window(context, services);
   if (window.endRequested()) return 0;
   messages.setParentWindow(&window);
-  registerAreas(window, context);
+  registerAreas(window, context, dataModule);
 
   window.show();
   startWindow.close();

@@ -58,8 +58,8 @@ class FakeData final : public MainData {
     return true;
   }
   void closeConnection() override { calls << QStringLiteral("closeConnection"); }
-  QList<UserCodeIds> userCodeIds() override { return users; }
-  QStringList bankCodeIds() override { return banks; }
+  std::optional<QList<UserCodeIds>> userCodeIds() override { return users; }
+  std::optional<QStringList> bankCodeIds() override { return banks; }
 
   QStringList calls;
   QList<UserCodeIds> users;
