@@ -1,10 +1,10 @@
 #include "client/app/calendar/LunarCalendar.h"
 
 #include <array>
-#include <map>
-#include <unordered_map>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <unordered_map>
 
 namespace {
 
@@ -251,6 +251,14 @@ LunarDate convert(Cache& cache, qint64 day, int depth, MonthOfDate* monthOut) {
         m.leap = false;
       }
     }
+    // A month numbered without its correction (the chain was cut off) is not remembered, so
+    // that a later question from closer by gets the corrected number.
+    if (depth >= kMaxCorrectionDepth) {
+      result.year = m.year;
+      result.month = m.month;
+      result.leap = m.leap;
+      return result;
+    }
     known = cache.months.emplace(key, m).first;
   }
   result.year = known->second.year;
@@ -274,5 +282,6 @@ QDateTime LunarCalendar::monthStart(const QDate& date) const {
   convert(*cache_, kOrigin.daysTo(date), 0, &month);
   const qint64 day = koreanDay(month.newMoon);
   const qint64 minute = month.newMoon - day * kMinutesPerDay;
-  return QDateTime(dateOfDay(day), QTime(static_cast<int>(minute / 60), static_cast<int>(minute % 60)));
+  return QDateTime(dateOfDay(day), QTime(static_cast<int>(minute / 60), static_cast<int>(minute % 60)),
+                   Qt::OffsetFromUTC, static_cast<int>(kKoreanOffset * 60));
 }

@@ -39,7 +39,8 @@ class LunarCalendar {
   // several threads.
   LunarDate lunarDate(const QDate& date) const;
 
-  // The new moon that begins the lunar month holding `date`, in Korean time, whole minutes.
+  // The new moon that begins the lunar month holding `date`, in Korean time (UTC + 9 h), whole
+  // minutes.
   QDateTime monthStart(const QDate& date) const;
 
   // Elongation of the moon from the sun in degrees [0, 360) at `days` (fractional) after

@@ -37,6 +37,8 @@ TEST(CalendarLunar, MonthStartIsTheFirstLunarDay) {
   LunarCalendar calendar;
   const QDateTime start = calendar.monthStart(QDate(2008, 9, 15));
   EXPECT_EQ(start.date(), QDate(2008, 8, 31));
+  EXPECT_EQ(start.offsetFromUtc(), 9 * 3600);
+  EXPECT_LT(qAbs(start.secsTo(QDateTime(QDate(2008, 8, 30), QTime(19, 58), Qt::UTC))), 3600);  // within an hour of the real one
   for (QDate d(2033, 7, 1); d <= QDate(2034, 3, 1); d = d.addDays(3)) {
     const LunarDate lunar = calendar.lunarDate(d);
     EXPECT_EQ(calendar.monthStart(d).date().daysTo(d) + 1, lunar.day) << d.toString(Qt::ISODate).toStdString();
