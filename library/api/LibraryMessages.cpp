@@ -1,5 +1,6 @@
 #include "library/api/LibraryMessages.h"
 
+#include <QGuiApplication>
 #include <cstdio>
 
 #include "common/widgets/QtMessages.h"
@@ -12,6 +13,9 @@ LibraryMessages::~LibraryMessages() = default;
 
 Messages* LibraryMessages::boxes() {
   if (!gui_.ensure()) return nullptr;
+  // Nobody can see or answer a box on a platform without a screen.
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return nullptr;
   if (!qt_) qt_ = std::make_unique<QtMessages>(QString::fromLatin1(kBoxCaption));
   return qt_.get();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The library's message boxes. Boxes need widgets: when the host cannot show any, every box is
+// The library's message boxes. Boxes need widgets and a screen: when the host cannot show any
+// (no display, an application object without widgets, the offscreen platform), every box is
 // written to standard error instead and takes its default answer, so that no call ever waits
 // for a person who cannot see the question.
 
