@@ -88,6 +88,7 @@ NoticePanel::NoticePanel(QWidget* parent) : QTextBrowser(parent), loader_(new No
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setOpenLinks(false);
+  document()->setDocumentMargin(8);
   connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
     const QUrl url = base_.resolved(link);
     if (url.scheme() == QStringLiteral("http") || url.scheme() == QStringLiteral("https")) emit linkOpened(url);

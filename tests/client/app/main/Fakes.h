@@ -2,6 +2,7 @@
 // Stand-ins for what the main window and the start guards are given: the desktop, the data
 // module, the upgrade check, the backup, and work screens with a scripted close query.
 
+#include <QPainter>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -112,6 +113,14 @@ class FakeScreen final : public QWidget, public WorkScreenForm {
     return agrees_;
   }
   QWidget* widget() override { return this; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0xf7, 0xf9, 0xfc));
+    p.setPen(QColor(0x60, 0x70, 0x80));
+    p.drawText(rect(), Qt::AlignCenter, QStringLiteral("작업 화면 %1").arg(static_cast<int>(kind_)));
+  }
 
  private:
   WorkScreenKind kind_;

@@ -173,6 +173,14 @@ struct MainFixture : ContextFixture {
 void saveScreenshot(TfmMain& window, const QString& name) {
   const QString folder = qEnvironmentVariable("FBTARN_SCREENSHOTS");
   if (folder.isEmpty()) return;
+  // The operator's page as it appears when it could be fetched.
+  window.firstShow();
+  NoticePanel* notice = window.picturePanel()->notice();
+  notice->loader()->abort();
+  notice->setHtml(QStringLiteral("<h3 style='color:#1f4f8f'>공지사항</h3><p><b>12월 정기 점검 안내</b></p>"
+                                 "<p>12월 20일(토) 02:00 ~ 06:00 사이 서버 점검으로 송수신이 중단됩니다.</p><hr>"
+                                 "<p>연말 대량이체는 마감 하루 전까지 송신하여 주십시오.</p>"));
+  notice->show();
   window.show();
   QCoreApplication::processEvents();
   QImage image = window.grab().toImage();
