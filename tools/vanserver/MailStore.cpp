@@ -61,12 +61,14 @@ bool MailStore::prepare(QString* error) {
       return false;
     }
   }
-  // Work files of requests cut short by a crash.
+  return true;
+}
+
+void MailStore::clearWork() {
   QDir tmp(root_ + QStringLiteral("/tmp"));
   for (const QString& name : tmp.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
     if (QFileInfo(tmp.filePath(name)).isDir()) QDir(tmp.filePath(name)).removeRecursively();
     else tmp.remove(name);
-  return true;
 }
 
 QString MailStore::workPath(const QString& stem) {

@@ -43,6 +43,8 @@ class MailStore {
 
   // Creates the folders; false with `error`.
   bool prepare(QString* error);
+  // Removes the work files of requests a crash cut short (the server, at its start only).
+  void clearWork();
 
   // A fresh path below DIR/tmp for work files of one request.
   QString workPath(const QString& stem);

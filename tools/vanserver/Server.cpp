@@ -46,6 +46,7 @@ bool Server::start(QString* error) {
   if (!c.users.ensureFile(error) || !c.mail.prepare(error) ||
       !c.key.loadOrCreate(c.options.dataDir + QStringLiteral("/server.key"), error))
     return false;
+  c.mail.clearWork();
 
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;

@@ -78,7 +78,8 @@ void Session::run() {
     if (!cipher_) {
       if (name != "GET_SERVERKEY") {
         reply(xml::nak("20", QStringLiteral("암호화키 교환이 필요합니다.")));
-        log(QStringLiteral("dropped: %1 before the key exchange").arg(QString::fromLatin1(name.left(40))));
+        log(QStringLiteral("dropped: %1 before the key exchange")
+                .arg(name.isEmpty() ? QStringLiteral("a document without NAME") : QString::fromLatin1(name.left(40))));
         return;
       }
       if (!keyExchange()) return;
@@ -152,7 +153,9 @@ bool Session::login(const QByteArray& request) {
   if (id.isEmpty() || !c_.users.check(id, xml::field(request, "PASSWD"))) {
     log(QStringLiteral("login refused for %1").arg(QString::fromLatin1(xml::field(request, "USERID").left(20))));
     user_.clear();
-    return reply(xml::nak("10", QStringLiteral("고객ID 또는 비밀번호가 올바르지 않습니다.")));
+    // One attempt per connection: guessing costs a key exchange each time.
+    reply(xml::nak("10", QStringLiteral("고객ID 또는 비밀번호가 올바르지 않습니다.")));
+    return false;
   }
   user_ = id;
   log(QStringLiteral("logged in as %1 (%2)").arg(QString::fromLatin1(id), QString::fromLatin1(xml::field(request, "LOGINID").left(20))));
