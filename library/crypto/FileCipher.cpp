@@ -107,7 +107,7 @@ struct Buffer {
 
 }  // namespace
 
-FileCipherResult encryptFile(const Seed& seed, const QString& path) {
+FileCipherResult encryptFile(const Seed& seed, const QString& path, const std::function<void()>& afterPiece) {
   const QByteArray name = QFile::encodeName(path);
   const QString tmpName = path + QStringLiteral("_enc");
   const QByteArray tmp = QFile::encodeName(tmpName);
@@ -140,6 +140,7 @@ FileCipherResult encryptFile(const Seed& seed, const QString& path) {
     }
     if (!seed.encrypt(buf.get(), length)) return fail(path + QStringLiteral(": 암호화중 오류발생"));
     if (!writeAll(out.get(), buf.get(), length)) return fail(writeMessage(tmpName, errno));
+    if (afterPiece) afterPiece();
     if (last) break;
   }
   if (::pwrite(out.get(), &header, 1, 0) != 1) return fail(writeMessage(tmpName, errno));
@@ -147,7 +148,7 @@ FileCipherResult encryptFile(const Seed& seed, const QString& path) {
   return finish(out, tmp, tmpName, name, path);
 }
 
-FileCipherResult decryptFile(const Seed& seed, const QString& path) {
+FileCipherResult decryptFile(const Seed& seed, const QString& path, const std::function<void()>& afterPiece) {
   const QByteArray name = QFile::encodeName(path);
   const QString tmpName = path + QStringLiteral("_dec");
   const QByteArray tmp = QFile::encodeName(tmpName);
@@ -188,6 +189,7 @@ FileCipherResult decryptFile(const Seed& seed, const QString& path) {
     if (keep > 0 && !writeAll(out.get(), buf.get(), static_cast<std::size_t>(keep)))
       return fail(writeMessage(tmpName, errno));
     remaining -= keep;
+    if (afterPiece) afterPiece();
   }
   in.close();
   return finish(out, tmp, tmpName, name, path);

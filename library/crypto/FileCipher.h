@@ -8,6 +8,7 @@
 #include "library/crypto/Seed.h"
 
 #include <QString>
+#include <functional>
 
 namespace crypto {
 
@@ -16,10 +17,11 @@ struct FileCipherResult {
   QString message;  // empty on success
 };
 
-FileCipherResult encryptFile(const Seed& seed, const QString& path);
+// `afterPiece` runs after every piece (a mebibyte), so a window can stay responsive meanwhile.
+FileCipherResult encryptFile(const Seed& seed, const QString& path, const std::function<void()>& afterPiece = {});
 
 // The file must be 1 byte longer than a multiple of 16. The header byte gives the pad count to
 // drop from the end; a header byte outside 0x80..0x90 drops nothing.
-FileCipherResult decryptFile(const Seed& seed, const QString& path);
+FileCipherResult decryptFile(const Seed& seed, const QString& path, const std::function<void()>& afterPiece = {});
 
 }  // namespace crypto

@@ -84,6 +84,7 @@ Connection::Wait Connection::waitFor(short events, qint64 deadlineMs) {
     const int r = ::poll(&p, 1, static_cast<int>(std::max<qint64>(0, std::min<qint64>(tick_, left))));
     const int e = errno;
     hooks_.processEvents();
+    lastPump_ = nowMs();
     if (r > 0) return Wait::Ready;  // also on an error or hang-up: the next call reports it
     if (r < 0 && e != EINTR) {
       socketError_ = socketErrorNumber(e);
@@ -91,6 +92,13 @@ Connection::Wait Connection::waitFor(short events, qint64 deadlineMs) {
     }
     if (nowMs() >= deadlineMs) return Wait::TimedOut;
   }
+}
+
+void Connection::pumpIfDue() {
+  const qint64 now = nowMs();
+  if (now - lastPump_ < tick_) return;
+  lastPump_ = now;
+  hooks_.processEvents();
 }
 
 int Connection::open(const QString& host, int port, int limitSeconds) {
@@ -294,6 +302,7 @@ Connection::StreamEnd Connection::receiveStream(qint64 size, int idleSeconds,
     if (!sink(buf_.constData() + pos_, n)) return StreamEnd::SinkFailed;
     pos_ += n;
     received += n;
+    pumpIfDue();
     if (hooks_.cancelRequested()) return received < size ? StreamEnd::Cancelled : StreamEnd::Complete;
   }
   return StreamEnd::Complete;

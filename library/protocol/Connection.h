@@ -37,6 +37,10 @@ class Connection {
   void close();
   bool isOpen() const { return fd_ >= 0; }
 
+  // Lets the caller's window process its events when a tick has passed since it last did; for
+  // long stretches of work that never wait (a fast transfer).
+  void pumpIfDue();
+
   // The socket error number of the last failure (0 when none).
   int socketError() const { return socketError_; }
 
@@ -78,6 +82,7 @@ class Connection {
   int tick_;
   int fd_ = -1;
   int socketError_ = 0;
+  qint64 lastPump_ = 0;
   QByteArray buf_;
   qsizetype pos_ = 0;
 };

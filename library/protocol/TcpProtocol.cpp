@@ -204,7 +204,7 @@ int TcpProtocol::sendFile(const QString& fileName) {
   const QFileInfo info(path);
   if (!info.isFile()) return fail(code::kSendFileMissing);
   if (info.size() == 0) return fail(code::kSendFileEmpty);
-  const crypto::FileCipherResult encrypted = crypto::encryptFile(*seed_, path);
+  const crypto::FileCipherResult encrypted = crypto::encryptFile(*seed_, path, [this] { connection_.pumpIfDue(); });
   if (!encrypted.ok) {
     hooks_.notice(encrypted.message);
     return fail(code::kEncryptFailed);
@@ -252,6 +252,7 @@ int TcpProtocol::upload(const QString& path) {
     if ((r = connection_.send(piece.constData(), n, settings_.timeoutSeconds)) != 0) break;
     done += n;
     hooks_.transferProgress(done);
+    connection_.pumpIfDue();
     const int p = 40 + static_cast<int>(50 * done / std::max<qint64>(total, 1));
     if (p != shown) hooks_.percent(shown = p);
   }
@@ -405,7 +406,7 @@ int TcpProtocol::download(const QString& folder, const QByteArray& announced, qi
     ::unlink(pathBytes.constData());
     return r;
   }
-  const crypto::FileCipherResult decrypted = crypto::decryptFile(*seed_, path);
+  const crypto::FileCipherResult decrypted = crypto::decryptFile(*seed_, path, [this] { connection_.pumpIfDue(); });
   if (!decrypted.ok) {
     hooks_.notice(decrypted.message);
     ::unlink(pathBytes.constData());

@@ -142,6 +142,7 @@ std::optional<QList<SplitDocument>> splitSendFile(const QString& path, const QSt
   why->clear();
   QList<SplitDocument> documents;
   const qint64 total = in.size();
+  qint64 bodies = 0;
   for (;;) {
     const std::optional<QByteArray> line = readHeaderLine(in, why);
     if (!line) break;
@@ -151,7 +152,8 @@ std::optional<QList<SplitDocument>> splitSendFile(const QString& path, const QSt
       *why += where;
       return std::nullopt;
     }
-    if (e->storedSize > total - in.pos() || e->size > maxBody) {
+    bodies += e->size;
+    if (e->storedSize > total - in.pos() || bodies > maxBody) {
       *why = QStringLiteral("문서크기가 파일의 크기와 맞지 않습니다.") + where;
       return std::nullopt;
     }

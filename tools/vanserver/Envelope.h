@@ -39,7 +39,7 @@ struct SplitDocument {
 // Splits the plain send file `path` at every header into bodies written below `workFolder`
 // ("1.body", "2.body", ...). All or nothing: nothing with the reason when any document is not
 // sound (a damaged header, a size beyond the end, a compressed body that does not expand to its
-// stated size). Bodies above `maxBody` bytes are refused.
+// stated size). Bodies that come to more than `maxBody` bytes together are refused.
 std::optional<QList<SplitDocument>> splitSendFile(const QString& path, const QString& workFolder, qint64 maxBody,
                                                   QString* why);
 

@@ -126,7 +126,7 @@ TEST_F(CryptoFile, RefusalsKeepTheFileAndSayWhy) {
   EXPECT_EQ(r.message, path(QStringLiteral("empty")) + QStringLiteral(": 파일을 읽는중 오류발생 "));
 
   for (auto* op : {&crypto::encryptFile, &crypto::decryptFile}) {
-    r = (*op)(seed_, path(QStringLiteral("absent")));
+    r = (*op)(seed_, path(QStringLiteral("absent")), {});
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, path(QStringLiteral("absent")) + QStringLiteral(": 파일을 여는중 오류발생 [2]"));
   }
