@@ -243,8 +243,7 @@ TEST(MainWindow, OneWorkScreenAtATimeAndOnlyWhenTheOpenOneAgreesToClose) {
 
   // A screen not built yet: nothing happens, the open one is not disturbed.
   f.journal.clear();
-  window->run(MenuItem{QStringLiteral("CMS자금수납"), Command::OpenScreen,
-                       static_cast<int>(WorkScreenKind::CollectionInquiry)});
+  window->picturePanel()->button(4)->click();  // the collection inquiry
   EXPECT_TRUE(f.journal.isEmpty());
 
   f.agrees = true;
@@ -294,7 +293,7 @@ TEST(MainWindow, UpgradeCheckAndItsEntryFollowTheConnectionTypeAndTheTestParamet
     f.setConnectionType(c.connectionType);
     auto window = f.make();
     EXPECT_EQ(f.upgrade.runs, c.checks);
-    EXPECT_EQ(visibleMenus(*window) == fullMenu(true), c.entry);
+    EXPECT_EQ(visibleMenus(*window), fullMenu(c.entry));
     EXPECT_EQ(window->logic().failureHandling(), c.failureHandling);
     EXPECT_EQ(f.context.failureHandling, c.failureHandling);
     EXPECT_EQ(window->logic().today(), QStringLiteral("20081105"));
