@@ -35,8 +35,18 @@ QString ReceiveProcessing::upgradeTarget(const QString& docName) {
   return bare.isEmpty() ? QString() : bare + QStringLiteral(".UP");
 }
 
+QString ReceiveProcessing::existingName(const QString& docName) {
+  if (!recvListed_) {
+    recvListed_ = true;
+    recvNames_.clear();
+    for (const QString& name : plainFiles(s_.recvDir)) recvNames_.insert(name.toLower(), name);
+  }
+  return recvNames_.value(docName.toLower());
+}
+
 int ReceiveProcessing::run() {
   flags_ = {};
+  recvListed_ = false;
   const QString batchPath = tessel::findFileIgnoringCase(s_.recvDir, QStringLiteral("EDIBATCH"));
   if (batchPath.isEmpty() || QFileInfo(batchPath).size() == 0) {
     notifier_.notice(QStringLiteral("수신파일(edibatch) Size가 0입니다."));
@@ -142,8 +152,12 @@ int ReceiveProcessing::run() {
 }
 
 bool ReceiveProcessing::store(const QString& workPath, const QString& docName) {
-  const QString existing = tessel::findFileIgnoringCase(s_.recvDir, docName);
-  const QString target = existing.isEmpty() ? QDir(s_.recvDir).filePath(docName) : existing;
+  QString name = existingName(docName);
+  if (name.isEmpty()) {
+    name = docName;
+    recvNames_.insert(docName.toLower(), docName);
+  }
+  const QString target = QDir(s_.recvDir).filePath(name);
   QFile work(workPath);
   if (!work.open(QIODevice::ReadOnly)) {
     notifier_.notice(QStringLiteral("File open error [AppendProc]"));

@@ -5,6 +5,7 @@
 // Compressed bodies are expanded. Everything in the batch came from the network: names are
 // reduced to bare file names and every size is bounded by the batch before it is used.
 
+#include <QHash>
 #include <QString>
 
 namespace tessel {
@@ -44,7 +45,12 @@ class ReceiveProcessing {
 
  private:
   bool store(const QString& workPath, const QString& docName);
+  // The receive folder's file names by their lower-case form, listed once per run: names match
+  // without regard to case, and a batch of many documents must not list the folder per document.
+  QString existingName(const QString& docName);
 
+  QHash<QString, QString> recvNames_;
+  bool recvListed_ = false;
   ReceiveSettings s_;
   tessel::Notifier& notifier_;
   ReceiveFlags flags_;

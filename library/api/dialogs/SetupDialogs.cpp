@@ -254,16 +254,16 @@ TdlgLanSetup::TdlgLanSetup(DialogContext& context, QWidget* parent) : QDialog(pa
 
   connect(entry_, &QComboBox::currentIndexChanged, this, [this](int i) {
     logic_.selectEntry(i);
-    show();
+    showValues();
   });
   connect(factory, &QPushButton::clicked, this, [this] {
     logic_.restoreFactory();
-    show();
+    showValues();
   });
-  show();
+  showValues();
 }
 
-void TdlgLanSetup::show() {
+void TdlgLanSetup::showValues() {
   address_->setText(logic_.address);
   port_->setText(logic_.port);
   timeout_->setText(logic_.timeout);
@@ -304,6 +304,12 @@ TdlgPppSetup::TdlgPppSetup(DialogContext& context, QWidget* parent)
     hidden_[i]->setVisible(false);
     hidden_[i]->setEnabled(false);
   }
+  auto showHidden = [this] {
+    hidden_[0]->setText(logic_.storedId);
+    hidden_[1]->setText(logic_.storedPassword);
+    hidden_[2]->setText(logic_.hostId);
+  };
+  showHidden();
 
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel(QStringLiteral("스크립트")), 0, 0);
@@ -319,11 +325,15 @@ TdlgPppSetup::TdlgPppSetup(DialogContext& context, QWidget* parent)
   layout->addLayout(grid);
   layout->addWidget(okCancel(this));
 
-  connect(script_, &QComboBox::currentIndexChanged, this, [this](int i) {
+  connect(script_, &QComboBox::currentIndexChanged, this, [this, showHidden](int i) {
     logic_.selectScriptEntry(i);
     number_->setText(logic_.number());
+    showHidden();
   });
-  connect(host_, &QComboBox::currentIndexChanged, this, [this](int i) { logic_.selectHostEntry(i); });
+  connect(host_, &QComboBox::currentIndexChanged, this, [this, showHidden](int i) {
+    logic_.selectHostEntry(i);
+    showHidden();
+  });
   connect(modem_, &QPushButton::clicked, this, [this] {
     TdlgModemDevice dialog(context_, this);
     dialog.exec();
@@ -332,6 +342,7 @@ TdlgPppSetup::TdlgPppSetup(DialogContext& context, QWidget* parent)
     TdlgLanSetup dialog(context_, this);
     dialog.exec();
     logic_.reloadHostId();
+    hidden_[2]->setText(logic_.hostId);
   });
 }
 

@@ -55,7 +55,7 @@ class TdlgLanSetup : public QDialog {
   LanSetupLogic& logic() { return logic_; }
 
  private:
-  void show();
+  void showValues();
   void accept() override;
 
   LanSetupLogic logic_;
