@@ -1,0 +1,2 @@
+// The code dialogs on screen, offscreen.
+#include <gtest/gtest.h>
