@@ -1,6 +1,7 @@
 #include "library/config/dialogs/ConnectionSetupLogic.h"
 
 #include "library/config/Passwords.h"
+#include "library/config/dialogs/EnvSetupLogic.h"
 
 namespace tessel {
 
@@ -56,12 +57,13 @@ bool LanSetupLogic::accept(Field* focus) {
   if (timeout.trimmed().isEmpty()) return fail("대기시간을 입력하십시요!!", Field::Timeout);
   if (address.trimmed().isEmpty()) return fail("접속할 IP를 입력하십시요!!", Field::Address);
   if (focus) *focus = Field::None;
-  return app_.update([&](TesselApp::Writer& w) {
-    w.integer(kComm, QStringLiteral("HOST-NAME"), entry_);
-    w.string(kComm, indexed("HOST-IP", entry_), address.trimmed());
-    w.string(kComm, indexed("HOST-PORT", entry_), port.trimmed());
-    w.string(kComm, indexed("HOST-TIMEOUT", entry_), timeout.trimmed());
-  });
+  return settingsSaved(app_.update([&](TesselApp::Writer& w) {
+                         w.integer(kComm, QStringLiteral("HOST-NAME"), entry_);
+                         w.string(kComm, indexed("HOST-IP", entry_), address.trimmed());
+                         w.string(kComm, indexed("HOST-PORT", entry_), port.trimmed());
+                         w.string(kComm, indexed("HOST-TIMEOUT", entry_), timeout.trimmed());
+                       }),
+                       app_, messages_);
 }
 
 // ---- PPP ----
@@ -123,14 +125,15 @@ bool PppSetupLogic::accept(Field* focus) {
   if (storedPassword.isEmpty()) return fail("접속할 비밀번호를 입력하십시요!!", Field::Password);
   if (number_.isEmpty()) return fail("접속할 번호를 입력하십시요!!", Field::Number);
   if (focus) *focus = Field::None;
-  return app_.update([&](TesselApp::Writer& w) {
-    w.integer(kComm, QStringLiteral("PPP-SCRIPT"), scriptEntry_);
-    w.integer(kComm, QStringLiteral("HOST-NAME"), hostEntry_);
-    w.string(kComm, indexed("PPP-ID", scriptEntry_), storedId);
-    w.string(kComm, indexed("PPP-PWD", scriptEntry_), storedPassword);
-    w.string(kComm, indexed("PPP-NUM", scriptEntry_), number_);
-    w.string(kComm, indexed("PPP-HOSTID", hostEntry_), hostId);
-  });
+  return settingsSaved(app_.update([&](TesselApp::Writer& w) {
+                         w.integer(kComm, QStringLiteral("PPP-SCRIPT"), scriptEntry_);
+                         w.integer(kComm, QStringLiteral("HOST-NAME"), hostEntry_);
+                         w.string(kComm, indexed("PPP-ID", scriptEntry_), storedId);
+                         w.string(kComm, indexed("PPP-PWD", scriptEntry_), storedPassword);
+                         w.string(kComm, indexed("PPP-NUM", scriptEntry_), number_);
+                         w.string(kComm, indexed("PPP-HOSTID", hostEntry_), hostId);
+                       }),
+                       app_, messages_);
 }
 
 // ---- Modem device ----
@@ -148,11 +151,12 @@ QStringList ModemDeviceLogic::items() const {
 
 bool ModemDeviceLogic::accept() {
   if (selected < 0 || selected >= devices_.size()) return refuse(messages_, QStringLiteral("접속할 장치를 선택하십시요!!"));
-  return app_.update([&](TesselApp::Writer& w) {
-    w.string(kComm, QStringLiteral("MODEM-DEVICE"), devices_.at(selected));
-    w.string(kComm, QStringLiteral("MODEM-EXTNUM"), extUse ? extNumber.trimmed() : QString());
-    w.integer(kComm, QStringLiteral("MODEM-EXTUSE"), extUse ? 1 : 0);
-  });
+  return settingsSaved(app_.update([&](TesselApp::Writer& w) {
+                         w.string(kComm, QStringLiteral("MODEM-DEVICE"), devices_.at(selected));
+                         w.string(kComm, QStringLiteral("MODEM-EXTNUM"), extUse ? extNumber.trimmed() : QString());
+                         w.integer(kComm, QStringLiteral("MODEM-EXTUSE"), extUse ? 1 : 0);
+                       }),
+                       app_, messages_);
 }
 
 // ---- Modem setup ----
@@ -178,7 +182,7 @@ bool ModemSetupLogic::accept(Field* focus) {
     return refuse(messages_, QStringLiteral("접속할 전화번호를 선택하십시요!!"));
   }
   if (focus) *focus = Field::None;
-  return values.write(app_);
+  return settingsSaved(values.write(app_), app_, messages_);
 }
 
 }  // namespace tessel

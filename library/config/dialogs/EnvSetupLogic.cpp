@@ -7,6 +7,11 @@
 
 namespace tessel {
 
+bool settingsSaved(bool written, const TesselApp& app, Messages& messages) {
+  if (!written) messages.error(app.registry().lastError());
+  return written;
+}
+
 EnvSetupLogic::EnvSetupLogic(TesselApp& app, Messages& messages, bool topMost)
     : app_(app), messages_(messages), topMost_(topMost), settings_(UserSettings::read(app)) {
   comType_ = app.readInt(kComm, QStringLiteral("COM-TYPE"), comm::Internet);
@@ -95,7 +100,7 @@ bool EnvSetupLogic::accept(Field* focus) {
     return false;
   }
   if (focus) *focus = Field::None;
-  return writeUserSettings(app_, settings_, comType_);
+  return settingsSaved(writeUserSettings(app_, settings_, comType_), app_, messages_);
 }
 
 }  // namespace tessel

@@ -9,6 +9,10 @@
 
 namespace tessel {
 
+// After a dialog's write: true when it reached the registry; otherwise the store's reason is
+// shown and the dialog stays open, so that no setting is lost without a word.
+bool settingsSaved(bool written, const TesselApp& app, Messages& messages);
+
 class EnvSetupLogic {
  public:
   enum class Field { None, LoginId, Password, SendDir, RecvDir, ResultDir, ScriptDir };

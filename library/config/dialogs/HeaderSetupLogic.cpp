@@ -1,5 +1,8 @@
 #include "library/config/dialogs/HeaderSetupLogic.h"
 
+#include "library/config/TesselApp.h"
+#include "library/config/dialogs/EnvSetupLogic.h"
+
 namespace tessel {
 
 HeaderSetupLogic::HeaderSetupLogic(TesselApp& app, Messages& messages)
@@ -61,6 +64,6 @@ bool HeaderSetupLogic::removeSelected() {
   return true;
 }
 
-bool HeaderSetupLogic::accept() { return writeHeaderRegistrations(app_, rows_); }
+bool HeaderSetupLogic::accept() { return settingsSaved(writeHeaderRegistrations(app_, rows_), app_, messages_); }
 
 }  // namespace tessel

@@ -304,3 +304,13 @@ TEST_F(LibraryDialogLogic, HistoryListAgesOutDatedLogsOnly) {
   ASSERT_TRUE(list.remove({1, 2}, QDate(2008, 11, 5)));
   EXPECT_EQ(list.files(), QStringList({"1.log", "notes.log"}));
 }
+
+TEST_F(LibraryDialogLogic, AFailedWriteIsSaidAndKeepsTheDialogOpen) {
+  write(home.path("blocker"), "a file where the store's folder should be");
+  Registry broken(home.path("blocker/registry.ini"));
+  TesselApp brokenApp(broken, "FbTarn.exe");
+  LanSetupLogic lan(brokenApp, messages);
+  EXPECT_FALSE(lan.accept());
+  ASSERT_EQ(messages.texts("error").size(), 1);
+  EXPECT_FALSE(messages.texts("error").front().isEmpty());
+}
