@@ -1,0 +1,95 @@
+#include "client/documents/SendPreparation.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "client/app/calendar/BusinessCalendar.h"
+#include "client/db/Sql.h"
+#include "client/documents/OutboundDocuments.h"
+#include "common/Clock.h"
+#include "common/Messages.h"
+
+namespace documents {
+namespace {
+
+// Every file of the send folder (its folders stay).
+void emptySendFolder(const QString& folder) {
+  const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QFileInfo& info : files) {
+    QFile file(info.absoluteFilePath());
+    if (!file.remove())
+      throw GenerationError(QStringLiteral("송신 폴더의 파일 \"%1\"을 지울 수 없습니다.\r%2").arg(info.absoluteFilePath(),
+                                                                                                file.errorString()));
+  }
+}
+
+// Counts reported lines on their way to the caller's report.
+class CountingReport final : public EdiReport {
+ public:
+  explicit CountingReport(EdiReport& next) : next_(next) {}
+  void addLine(const TEdiInfo& info) override {
+    ++lines;
+    next_.addLine(info);
+  }
+  int lines = 0;
+
+ private:
+  EdiReport& next_;
+};
+
+}  // namespace
+
+bool consentExchangeOn(db::Connection& connection) {
+  const QVariant version = connection.scalar(QStringLiteral("SELECT SENDVERSION FROM BankCode WHERE Id = '11'"));
+  return version.toString().trimmed().toInt() == 1;
+}
+
+std::optional<QString> consentCutOff(db::Connection& connection, const Clock& clock, const BusinessCalendar& calendar) {
+  const QDateTime now = clock.now();
+  if (calendar.isHoliday(now.date())) return QStringLiteral("오늘은 공휴일입니다.출금동의 신청을 하실수 없습니다");
+  if (now.time() >= QTime(18, 0, 0) &&
+      connection.scalar(QStringLiteral("SELECT COUNT(*) FROM TongRegister WHERE Status IN (0, 4)")).toLongLong() > 0)
+    return QStringLiteral("출금동의 데이타가 존재 합니다. \r\n가온은 당일 출금동의 신청시 18시까지 가능하므로,\r\n"
+                          "평일 18시 이전에 재송신하세요");
+  return std::nullopt;
+}
+
+bool generateSendDocuments(OutboundRun& run, const Clock& clock, Messages& messages) {
+  emptySendFolder(run.sendFolder);
+  // The generators report through a counter on the way to the caller's report.
+  CountingReport counting(run.report);
+  OutboundRun counted(run.connection, counting, run.generatedAt, run.sendFolder, run.loginId);
+  counted.chooseDivisor = run.chooseDivisor;
+  counted.progress = run.progress;
+  auto takeOver = [&] {
+    run.withdrawalRowsWritten = counted.withdrawalRowsWritten;
+    run.notices << counted.notices;
+  };
+  try {
+    bool consent = false;
+    std::optional<QString> held;
+    try {
+      consent = consentExchangeOn(run.connection);
+      if (consent) held = consentCutOff(run.connection, clock, BusinessCalendar());
+    } catch (const db::DbError& e) {
+      throw GenerationError(QStringLiteral("출금동의 송신 여부를 읽을 수 없습니다.\r") + e.message());
+    }
+    if (consent && held) messages.information(*held);
+    if (consent && !held) BuildConsentDocuments(counted);
+    BuildDepositDocuments(counted);
+    BuildWithdrawalDocuments(counted);
+    BuildAptDocuments(counted);
+  } catch (const GenerationError&) {
+    takeOver();
+    try {
+      emptySendFolder(run.sendFolder);
+    } catch (const GenerationError&) {
+      // The first failure is the one to show.
+    }
+    throw;
+  }
+  takeOver();
+  return counting.lines > 0;
+}
+
+}  // namespace documents

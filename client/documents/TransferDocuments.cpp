@@ -1,0 +1,347 @@
+#include "client/documents/TransferDocuments.h"
+
+#include <QList>
+#include <optional>
+#include <vector>
+
+#include "client/db/Sql.h"
+#include "client/documents/BankGroup.h"
+#include "client/documents/BatchKey.h"
+#include "client/documents/CheckDigits.h"
+#include "client/documents/EnvelopeHeader.h"
+#include "client/documents/OutboundDocuments.h"
+#include "client/documents/PendingDocuments.h"
+#include "common/Cp949.h"
+#include "common/FixedField.h"
+#include "common/Progress.h"
+#include "common/Texts.h"
+
+namespace documents {
+
+QByteArray recordText(const QString& text) {
+  if (auto bytes = cp949::encode(text)) return *bytes;
+  throw GenerationError(cp949::unencodableMessage(text));
+}
+
+QString recordAccount(const QString& bankNo) {
+  QString account = bankNo.trimmed();
+  account.remove(u'-');
+  return account;
+}
+
+namespace {
+
+// The institution's row of UserCode for one kind.
+struct Institution {
+  QString name;
+  QString document;
+  QString receiver;
+};
+
+// Totals of one document, overall and per bank group, with the sum of the check weights.
+struct FileTotals {
+  qint64 count = 0, amount = 0;
+  qint64 centralCount = 0, centralAmount = 0;
+  qint64 memberCount = 0, memberAmount = 0;
+  qint64 otherCount = 0, otherAmount = 0;
+  qint64 weights = 0;
+
+  void add(const TransferDetail& detail, qint64 weight) {
+    ++count;
+    amount += detail.amount;
+    weights += weight;
+    switch (bankGroup(detail.bankCode)) {
+      case BankGroup::Central: ++centralCount, centralAmount += detail.amount; break;
+      case BankGroup::Member: ++memberCount, memberAmount += detail.amount; break;
+      case BankGroup::Other: ++otherCount, otherAmount += detail.amount; break;
+    }
+  }
+};
+
+// The largest amount a D record can carry (13 digits).
+constexpr qint64 kMaxAmount = 9999999999999LL;
+
+QString batchLabel(const TransferKind& kind, const TransferBatch& batch) {
+  return QStringLiteral("[%1] 기관코드 %2, 이체일자 %3").arg(kind.name, batch.institution, texts::isoDate(batch.transferDate));
+}
+
+// Every waiting batch of the kind, in the order the documents are written.
+std::vector<TransferBatch> waitingBatches(db::Connection& connection, const TransferKind& kind) {
+  db::Query query(connection, QStringLiteral("SELECT %1, TRIM(COALESCE(GiganID10, '')), IcheDate%2 FROM %3 WHERE State = 1 "
+                                             "ORDER BY TRIM(COALESCE(GiganID10, '')), IcheDate, %1")
+                                  .arg(kind.headerId, kind.headerColumns, kind.headerTable));
+  query.execOrThrow();
+  std::vector<TransferBatch> batches;
+  while (query.next()) {
+    TransferBatch batch;
+    batch.id = query.value(0).toLongLong();
+    batch.institution = query.value(1).toString();
+    batch.transferDate = texts::fromIsoDate(query.value(2).toString());
+    if (kind.readHeader) kind.readHeader(query, 3, batch);
+    batches.push_back(std::move(batch));
+  }
+  return batches;
+}
+
+// The UserCode rows of the kind's institutions by trimmed code; the first row of a code wins.
+QHash<QString, Institution> institutions(db::Connection& connection, const TransferKind& kind) {
+  db::Query query(connection, QStringLiteral("SELECT Name, %1, %2, %3 FROM UserCode ORDER BY Rec")
+                                  .arg(kind.codeColumn, kind.documentColumn, kind.receiverColumn));
+  query.execOrThrow();
+  QHash<QString, Institution> out;
+  while (query.next()) {
+    const QString code = query.value(1).toString().trimmed();
+    if (code.isEmpty() || out.contains(code)) continue;
+    out.insert(code, Institution{query.value(0).toString().trimmed(), query.value(2).toString().trimmed(),
+                                 query.value(3).toString().trimmed()});
+  }
+  return out;
+}
+
+FundNames fundNames(db::Connection& connection) {
+  db::Query query(connection, QStringLiteral("SELECT Id, Name FROM CodeV"));
+  query.execOrThrow();
+  FundNames out;
+  while (query.next()) out.insert(query.value(0).toString(), query.value(1).toString());
+  return out;
+}
+
+// Everything that can stop the kind is checked before the first byte is written.
+void checkBeforeWriting(const TransferKind& kind, const std::vector<TransferBatch>& batches,
+                        const QHash<QString, Institution>& rows) {
+  if (static_cast<int>(batches.size()) > kMaxBatchOrdinal)
+    throw GenerationError(QStringLiteral("[%1] 송신대기 자료가 %2건입니다. 한 번에 %3건까지 송신할 수 있으니 "
+                                         "일부를 송신불가로 바꾼 뒤 다시 송신하십시오.")
+                              .arg(kind.name)
+                              .arg(batches.size())
+                              .arg(kMaxBatchOrdinal));
+  for (const TransferBatch& batch : batches) {
+    const auto row = rows.constFind(batch.institution);
+    if (row == rows.constEnd())
+      throw GenerationError(QStringLiteral("[%1] 기관코드 \"%2\"의 이용기관 정보가 없어 송신 자료를 만들 수 없습니다.\r"
+                                           "환경설정의 이용자설정에서 기관을 등록한 뒤 다시 송신하십시오.")
+                                .arg(kind.name, batch.institution));
+    if (row->document.isEmpty() || row->receiver.isEmpty())
+      throw GenerationError(QStringLiteral("[%1] 기관코드 \"%2\"(%3)의 송신화일정보 또는 거래은행 ID가 비어 있어 송신 자료를 "
+                                           "만들 수 없습니다.\r환경설정의 이용자설정에서 입력한 뒤 다시 송신하십시오.")
+                                .arg(kind.name, batch.institution, row->name));
+    if (!batch.transferDate.isValid())
+      throw GenerationError(QStringLiteral("%1: 이체일자가 없습니다.").arg(batchLabel(kind, batch)));
+  }
+}
+
+// The last character of the account as a digit.
+std::optional<int> accountDigit(const QString& account) {
+  if (account.isEmpty() || !account.back().isDigit() || account.back().unicode() > u'9') return std::nullopt;
+  return account.back().unicode() - u'0';
+}
+
+class TransferWriter {
+ public:
+  TransferWriter(OutboundRun& run, const TransferKind& kind, int divisor)
+      : run_(run), kind_(kind), divisor_(divisor), documents_(run.sendFolder),
+        sendDate_(texts::compactDate(run.generatedAt.date()).toLatin1()) {
+    if (kind.readsFundNames) funds_ = fundNames(run.connection);
+  }
+
+  void write(const std::vector<TransferBatch>& batches, const QHash<QString, Institution>& rows) {
+    db::Transaction transaction(run_.connection);
+    if (!transaction.active()) throw GenerationError(storeMessage(transaction.beginStatus()));
+    db::Query stampHeader(run_.connection, QStringLiteral("UPDATE %1 SET SendDate = :date, Stime = :time, DataNo = :ordinal "
+                                                          "WHERE %2 = :id AND State = 1")
+                                               .arg(kind_.headerTable, kind_.headerId));
+    db::Query stampDetail(run_.connection, QStringLiteral("UPDATE %1 SET DataNo = :sequence, IcheDate = :date WHERE %2 = :id")
+                                               .arg(kind_.detailTable, kind_.detailId));
+    db::Query details(run_.connection, QStringLiteral("SELECT %1, Gubun, BankCode, BankNo, IcheMoney, NapbuNo%2 FROM %3 "
+                                                      "WHERE %4 = :id ORDER BY %4, %1")
+                                           .arg(kind_.detailId, kind_.detailColumns, kind_.detailTable, kind_.headerId));
+    if (run_.progress) run_.progress->start(QStringLiteral("%1 송신 자료를 만들고 있습니다.").arg(kind_.name),
+                                            static_cast<int>(batches.size()));
+    int ordinal = 1;
+    int fileCounter = 1;
+    const TransferBatch* open = nullptr;
+    std::vector<TransferDetail> rowsOfBatch;
+    for (const TransferBatch& batch : batches) {
+      if (!open || open->institution != batch.institution || open->transferDate != batch.transferDate) {
+        if (open) endFile();
+        institution_ = rows.value(batch.institution);
+        documents_.begin(kind_.filePrefix + QString::number(fileCounter++));
+        documents_.write(envelopeHeaderLine(run_.loginId, institution_.document, institution_.receiver));
+        documents_.write(startRecord(batch));
+        totals_ = FileTotals{};
+        sequence_ = 1;
+        open = &batch;
+      }
+      stampHeader.bind(QStringLiteral(":date"), run_.generatedAt.date())
+          .bind(QStringLiteral(":time"), run_.generatedAt.time())
+          .bind(QStringLiteral(":ordinal"), ordinal)
+          .bind(QStringLiteral(":id"), batch.id);
+      store(stampHeader.exec());
+      if (stampHeader.rowsAffected() != 1)
+        throw GenerationError(QStringLiteral("%1: 송신대기 자료를 찾을 수 없습니다.").arg(batchLabel(kind_, batch)));
+
+      readDetails(details, batch, rowsOfBatch);
+      TEdiInfo line{kind_.ediKind, institution_.name, institution_.document, 0, 0};
+      for (const TransferDetail& detail : rowsOfBatch) {
+        documents_.write(detailRecord(batch, detail, ordinal));
+        stampDetail.bind(QStringLiteral(":sequence"), sequence_)
+            .bind(QStringLiteral(":date"), batch.transferDate)
+            .bind(QStringLiteral(":id"), detail.rowId);
+        store(stampDetail.exec());
+        ++sequence_;
+        ++line.count;
+        line.amount += detail.amount;
+      }
+      if (kind_.writesWithdrawalRows && !rowsOfBatch.empty()) withdrawalRows_ = true;
+      lines_.push_back(line);
+      ++ordinal;
+      if (run_.progress && !run_.progress->step())
+        throw GenerationError(QStringLiteral("[%1] 송신 자료 만들기를 취소하였습니다.").arg(kind_.name));
+    }
+    if (open) endFile();
+    if (run_.progress) run_.progress->finish();
+
+    // The documents go into the send folder first: a failed move rolls the stamps back, and a
+    // failed commit takes the documents out again.
+    documents_.publish();
+    if (const db::Status committed = transaction.commit(); !committed) {
+      documents_.withdraw();
+      throw GenerationError(storeMessage(committed));
+    }
+    if (withdrawalRows_) run_.withdrawalRowsWritten = true;
+    for (const TEdiInfo& line : lines_) run_.report.addLine(line);
+  }
+
+ private:
+  static QString storeMessage(const db::Status& status) {
+    return QStringLiteral("송신 자료를 기록할 수 없습니다.\r") + status.text();
+  }
+  static void store(const db::Status& status) {
+    if (!status) throw GenerationError(storeMessage(status));
+  }
+
+  void readDetails(db::Query& query, const TransferBatch& batch, std::vector<TransferDetail>& out) {
+    out.clear();
+    query.bind(QStringLiteral(":id"), batch.id);
+    store(query.exec());
+    while (query.next()) {
+      TransferDetail detail;
+      detail.rowId = query.value(0).toLongLong();
+      detail.gubun = query.value(1).toString();
+      detail.bankCode = query.value(2).toString().trimmed();
+      detail.bankNo = query.value(3).toString();
+      detail.amount = query.value(4).toLongLong();
+      detail.payerNumber = query.value(5).toString();
+      if (kind_.readDetail) kind_.readDetail(query, 6, detail);
+      out.push_back(std::move(detail));
+    }
+    query.finish();
+  }
+
+  QByteArray startRecord(const TransferBatch& batch) const {
+    return recordLine(transferStartLayout(), {{QStringLiteral("Institution"), recordText(batch.institution)},
+                                              {QStringLiteral("Business"), kind_.business},
+                                              {QStringLiteral("Job"), kind_.job},
+                                              {QStringLiteral("TransferDate"), texts::compactDate(batch.transferDate).toLatin1()},
+                                              {QStringLiteral("SendDate"), sendDate_},
+                                              {QStringLiteral("Divisor"), QByteArray::number(divisor_)}});
+  }
+
+  QByteArray detailRecord(const TransferBatch& batch, const TransferDetail& detail, int ordinal) {
+    try {
+      const QString account = recordAccount(detail.bankNo);
+      if (detail.amount < 0 || detail.amount > kMaxAmount)
+        throw GenerationError(QStringLiteral("이체금액 %1원은 보낼 수 없습니다.").arg(texts::money(detail.amount)));
+      // The last digit of the account enters both check sums where the kind uses it; elsewhere
+      // the file's sum takes the bank code instead.
+      const bool usesDigit = kind_.usesAccountDigit(detail);
+      int k = 0;
+      if (usesDigit) {
+        const std::optional<int> digit = accountDigit(account);
+        if (!digit) throw GenerationError(QStringLiteral("계좌번호 \"%1\"가 숫자로 끝나지 않습니다.").arg(account));
+        k = *digit;
+      }
+      const qint64 r = detail.amount + batch.transferDate.day() + k;
+      totals_.add(detail, usesDigit ? k : transferBankCode(detail.bankCode).toLongLong());
+
+      const QTime sendTime = run_.generatedAt.time();
+      RecordValues values{
+          {QStringLiteral("Sequence"), QByteArray::number(sequence_)},
+          {QStringLiteral("Institution"), recordText(batch.institution)},
+          {QStringLiteral("Business"), kind_.detailBusiness},
+          {QStringLiteral("BankCode"), transferBankCode(detail.bankCode).toLatin1()},
+          {QStringLiteral("Account"), recordText(account)},
+          {QStringLiteral("Amount"), QByteArray::number(detail.amount)},
+          {QStringLiteral("BatchKey"), (kind_.apartmentKey ? apartmentBatchKey(ordinal, sendTime)
+                                                          : transferBatchKey(ordinal, sendTime))
+                                           .toLatin1()},
+          {QStringLiteral("CheckDigits"), detailCheckDigits(r, divisor_)},
+      };
+      kind_.kindFields(values, detail, batch, funds_);
+      return recordLine(kind_.detailLayout(), values);
+    } catch (const GenerationError& e) {
+      throw GenerationError(QStringLiteral("%1, 계좌번호 %2: %3").arg(batchLabel(kind_, batch), detail.bankNo.trimmed(),
+                                                                     e.message()));
+    }
+  }
+
+  void endFile() {
+    const FileTotals& t = totals_;
+    const QByteArray check = fileCheckDigits(t.count + t.amount + t.weights, t.count + divisor_);
+    RecordValues values{
+        {QStringLiteral("Records"), QByteArray::number(t.count + 2)},
+        {QStringLiteral("Count"), QByteArray::number(t.count)},
+        {QStringLiteral("Amount"), QByteArray::number(t.amount)},
+        {QStringLiteral("CentralCount"), QByteArray::number(t.centralCount)},
+        {QStringLiteral("CentralAmount"), QByteArray::number(t.centralAmount)},
+        {QStringLiteral("MemberCount"), QByteArray::number(t.memberCount)},
+        {QStringLiteral("MemberAmount"), QByteArray::number(t.memberAmount)},
+        {QStringLiteral("OtherCount"), kind_.countsOtherBanks ? QByteArray::number(t.otherCount) : QByteArray("0")},
+        {QStringLiteral("OtherAmount"), kind_.countsOtherBanks ? QByteArray::number(t.otherAmount) : QByteArray("0")},
+        {QStringLiteral("CheckDigits"), check},
+    };
+    documents_.write(recordLine(transferEndLayout(), values));
+    documents_.finish();
+  }
+
+  OutboundRun& run_;
+  const TransferKind& kind_;
+  const int divisor_;
+  PendingDocuments documents_;
+  const QByteArray sendDate_;
+  FundNames funds_;
+  Institution institution_;
+  FileTotals totals_;
+  int sequence_ = 1;
+  bool withdrawalRows_ = false;
+  QList<TEdiInfo> lines_;
+};
+
+}  // namespace
+
+bool buildTransferDocuments(OutboundRun& run, const TransferKind& kind) {
+  const std::vector<TransferBatch> batches = [&] {
+    try {
+      return waitingBatches(run.connection, kind);
+    } catch (const db::DbError& e) {
+      throw GenerationError(QStringLiteral("송신 자료를 읽을 수 없습니다.\r") + e.message());
+    }
+  }();
+  if (batches.empty()) return false;
+  QHash<QString, Institution> rows;
+  try {
+    rows = institutions(run.connection, kind);
+  } catch (const db::DbError& e) {
+    throw GenerationError(QStringLiteral("이용기관 정보를 읽을 수 없습니다.\r") + e.message());
+  }
+  checkBeforeWriting(kind, batches, rows);
+  const int divisor = run.chooseDivisor ? run.chooseDivisor() : randomCheckDivisor();
+  try {
+    TransferWriter(run, kind, divisor).write(batches, rows);
+  } catch (const db::DbError& e) {
+    throw GenerationError(QStringLiteral("송신 자료를 읽을 수 없습니다.\r") + e.message());
+  }
+  return true;
+}
+
+}  // namespace documents
