@@ -147,7 +147,9 @@ void ReceivePostProcessing(benchmark::State& state) {
   const QString edibatch = b.dir.filePath("Recv/EDIBATCH");
   for (auto _ : state) {
     state.PauseTiming();
-    QFile::remove(edibatch);
+    // The console empties the receive folder before every receive.
+    QDir recv(b.dir.filePath("Recv"));
+    for (const QString& name : recv.entryList(QDir::Files)) recv.remove(name);
     QFile::copy(b.master, edibatch);
     state.ResumeTiming();
     mailbox::ReceiveProcessing p({b.dir.filePath("Recv"), b.dir.filePath("Result"), false}, notifier);
