@@ -110,6 +110,11 @@ bool TdlgTextViewer::load() {
 
 int TdlgTextViewer::run() { return load() ? exec() : QDialog::Rejected; }
 
+void showErrorLog(DialogContext& context, const QString& resultFolder, QWidget* parent) {
+  TdlgTextViewer viewer(context, TextViewerLogic::Mode::ErrorLog, resultFolder, parent);
+  viewer.run();
+}
+
 // ---- History list ----
 
 TdlgHistoryList::TdlgHistoryList(DialogContext& context, const QString& resultFolder, QWidget* parent)

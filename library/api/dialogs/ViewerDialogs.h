@@ -50,6 +50,9 @@ class TdlgTextViewer : public QDialog {
   QPlainTextEdit* text_;
 };
 
+// The error-history viewer that send preparation opens on ERROR.LOG of the result folder.
+void showErrorLog(DialogContext& context, const QString& resultFolder, QWidget* parent = nullptr);
+
 // "처리내역 목록" (LogDisplay).
 class TdlgHistoryList : public QDialog {
   Q_OBJECT

@@ -208,3 +208,29 @@ TEST_F(MailboxReceive, RegistryUpdateWritesStringsAndIntegersOnly) {
   EXPECT_EQ(app.readString(tessel::kUserInfo, "AppTypeCode"), "KEX");
   EXPECT_FALSE(QFile::exists(result() + "/upreg.dat"));
 }
+
+TEST(MailboxRecords, LayoutsAreConsistentAndRoundTrip) {
+  for (const RecordLayout* l : {&envelope::headerLayout(), &envelope::oldHeaderLayout(), &resultRecordLayout()}) {
+    QString problem;
+    EXPECT_TRUE(l->isConsistent(&problem)) << problem.toStdString();
+  }
+  envelope::Header h;
+  h.type = 'B';
+  h.size = 1234;
+  h.sender = "EDI0001";
+  h.docName = "PAY01";
+  h.receivers = {"BANK001", "BANK002"};
+  const QByteArray line = envelope::write(h);
+  EXPECT_EQ(line, "<<NEHEAD>>1B0000001234          EDI0001   PAY01 002BANK001   BANK002   \r\n");
+  const RecordLayout& l = envelope::headerLayout();
+  EXPECT_EQ(envelope::parseSize(l.raw(line, "Size")), 1234);
+  EXPECT_EQ(l.text(line, "Sender"), "EDI0001");
+  EXPECT_EQ(l.text(line, "DocName"), "PAY01");
+  EXPECT_EQ(l.text(line, "Count"), "002");
+  h.type = 'C';
+  h.packedSize = 99;
+  EXPECT_EQ(envelope::write(h).mid(11, 21), "C00000012340000000099");
+  EXPECT_EQ(envelope::receiversOf("AAAAAAA;BBBBBBB;"), QList<QByteArray>({"AAAAAAA", "BBBBBBB"}));
+  EXPECT_FALSE(envelope::parseSize("12345678"));
+  EXPECT_FALSE(envelope::parseSize("+000000001"));
+}
