@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolBar>
@@ -13,6 +14,16 @@
 
 namespace codes {
 namespace {
+
+// Masked fields show "*" for every character, whatever the platform's style would draw.
+class AsteriskStyle final : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return u'*';
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
 
 struct CommandText {
   Command command;
@@ -38,7 +49,6 @@ const QList<CommandText>& commandTexts() {
 CodeDialog::CodeDialog(RecordEditor& logic, QWidget* parent) : QDialog(parent), logic_(logic) {
   setWindowTitle(logic.caption());
   setModal(true);
-  setAttribute(Qt::WA_DeleteOnClose, false);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -85,7 +95,7 @@ void CodeDialog::buildGrid() {
   grid_->setSelectionMode(logic_.multiSelect() ? QAbstractItemView::ExtendedSelection
                                                : QAbstractItemView::SingleSelection);
   grid_->verticalHeader()->setDefaultSectionSize(22);
-  grid_->verticalHeader()->setFixedWidth(16);
+  grid_->verticalHeader()->hide();
   grid_->horizontalHeader()->setStretchLastSection(true);
   grid_->setAlternatingRowColors(true);
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -109,7 +119,14 @@ QLineEdit* CodeDialog::addEdit(const QString& field) {
   edit->setObjectName(field);
   if (const FieldRule* r = logic_.rule(field)) {
     if (r->maxChars > 0) edit->setMaxLength(r->maxChars);
-    if (r->masked) edit->setEchoMode(QLineEdit::Password);
+    if (r->masked) {
+      if (!asterisk_) {
+        asterisk_ = new AsteriskStyle;
+        asterisk_->setParent(this);
+      }
+      edit->setStyle(asterisk_);
+      edit->setEchoMode(QLineEdit::Password);
+    }
     edit->setReadOnly(r->readOnly);
   }
   connect(edit, &QLineEdit::textEdited, this, [this, edit, field](const QString& typed) {

@@ -13,6 +13,7 @@
 class QAction;
 class QLineEdit;
 class QMenu;
+class QStyle;
 class QTableWidget;
 class QToolBar;
 class QVBoxLayout;
@@ -63,6 +64,7 @@ class CodeDialog : public QDialog {
   QHash<int, QAction*> actions_;
   QHash<QString, QWidget*> fieldWidgets_;  // lower-case field name
   QList<QPair<QString, QLineEdit*>> edits_;
+  QStyle* asterisk_ = nullptr;
   bool filling_ = false;
 };
 

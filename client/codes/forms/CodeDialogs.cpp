@@ -63,13 +63,13 @@ bool openBankCodeDialog(AppContext& context, db::TDM1& data, OpenMode mode, QWid
 
 void registerCodeDialogs(ScreenCatalog& catalog, AppContext& context, db::TDM1& data, QWidget* parent) {
   auto modeOf = [](const MenuItem& e) { return e.viewMode ? OpenMode::View : OpenMode::Edit; };
-  catalog.setAction(Command::BankCodes, [&context, &data, parent, modeOf](const MenuItem& e) {
+  catalog.setAction(::Command::BankCodes, [&context, &data, parent, modeOf](const MenuItem& e) {
     openBankCodeDialog(context, data, modeOf(e), parent, e.dialogCaption);
   });
-  catalog.setAction(Command::CodeTable, [&context, &data, parent, modeOf](const MenuItem& e) {
+  catalog.setAction(::Command::CodeTable, [&context, &data, parent, modeOf](const MenuItem& e) {
     openCodeTableDialog(context, data, e.argument, modeOf(e), e.dialogCaption, parent);
   });
-  catalog.setAction(Command::Institutions, [&context, &data, parent, modeOf](const MenuItem& e) {
+  catalog.setAction(::Command::Institutions, [&context, &data, parent, modeOf](const MenuItem& e) {
     openInstitutionDialog(context, data, modeOf(e), parent, e.dialogCaption);
   });
 }

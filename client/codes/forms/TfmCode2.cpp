@@ -15,7 +15,9 @@ TfmCode2::TfmCode2(codes::CodeTableEditor& logic, QWidget* parent) : CodeDialog(
   code->setMaximumWidth(60);
   g->addWidget(code, 0, 1, Qt::AlignLeft);
   g->addWidget(new QLabel(QStringLiteral("내  용"), this), 1, 0);
-  g->addWidget(addEdit(QStringLiteral("Name")), 1, 1);
+  QLineEdit* name = addEdit(QStringLiteral("Name"));
+  name->setMinimumWidth(240);
+  g->addWidget(name, 1, 1, Qt::AlignLeft);
   g->setColumnStretch(1, 1);
   panelLayout()->addLayout(g);
   grid()->horizontalHeader()->resizeSection(0, 80);
