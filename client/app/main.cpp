@@ -18,6 +18,7 @@
 #include "client/app/forms/Pictures.h"
 #include "client/app/forms/StartWindow.h"
 #include "client/app/forms/TfmMain.h"
+#include "client/codes/forms/CodeDialogs.h"
 #include "client/db/TDM1.h"
 #include "common/Clock.h"
 #include "common/widgets/QtChoosers.h"
@@ -33,6 +34,7 @@ void registerAreas(TfmMain& window, AppContext& context, db::TDM1& dataModule) {
   (void)window;
   (void)context;
   (void)dataModule;
+  codes::registerCodeDialogs(window.catalog(), context, dataModule, &window);
 }
 
 }  // namespace
