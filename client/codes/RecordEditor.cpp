@@ -205,8 +205,10 @@ db::Status RecordEditor::post() {
     table_.cancel();
     return s;
   }
-  // Read the rows again in the table's order; the saved row stays current.
-  return table_.refresh();
+  // Read the rows again in the table's order; the saved row stays current. The row is stored
+  // whatever this answers.
+  table_.refresh();
+  return db::Status::success();
 }
 
 void RecordEditor::cancel() {

@@ -73,6 +73,13 @@ void commit(QWidget* edit, const QString& text) {
   QApplication::sendEvent(edit, &event);
 }
 
+// Shortcuts reach only the active window.
+void showActive(QWidget& w) {
+  w.show();
+  QApplication::setActiveWindow(&w);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
 void exec(CodesFixture& f, const QString& sql, const db::Params& params = {}) {
   const db::Status s = f.connection().exec(sql, params);
   ASSERT_TRUE(s) << s.text().toStdString();
@@ -91,7 +98,7 @@ TEST(CodeForms, InstitutionDialog) {
   codes::InstitutionEditor logic(f.messages, f.log, f.connection(), OpenMode::Edit, "이용자설정 (이용기관)");
   ASSERT_TRUE(logic.open());
   TfmCode1 form(logic);
-  form.show();
+  showActive(form);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("이용자설정 (이용기관)"));
   EXPECT_EQ(titles(form.grid()), (QStringList{"기 관 명 칭", "대량입금 기관코드", "대량출금 기관코드", "아파트뱅킹 기관코드"}));
   EXPECT_EQ(form.grid()->selectionMode(), QAbstractItemView::SingleSelection);
@@ -148,7 +155,7 @@ TEST(CodeForms, CodeTableDialog) {
                                "대량입금 자금구분 코드 설정");
   ASSERT_TRUE(logic.open());
   TfmCode2 form(logic);
-  form.show();
+  showActive(form);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("대량입금 자금구분 코드 설정"));
   EXPECT_EQ(titles(form.grid()), (QStringList{"코  드", "내             용"}));
   EXPECT_EQ(form.grid()->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -173,6 +180,7 @@ TEST(CodeForms, CodeTableDialog) {
                                  "대량입.출금 처리결과 코드 설정");
   ASSERT_TRUE(results.open());
   TfmCode2 view(results);
+  showActive(view);
   EXPECT_EQ(commands(view), QStringLiteral("-----X"));
   EXPECT_EQ(view.grid()->rowCount(), 59);
   QTest::keyClick(&view, Qt::Key_I, Qt::ControlModifier);
@@ -184,7 +192,7 @@ TEST(CodeForms, BankCodeDialog) {
   codes::BankCodeEditor logic(f.messages, f.log, f.connection(), OpenMode::Edit, "은행 코드 설정");
   ASSERT_TRUE(logic.open());
   TfmCode_Bank form(logic);
-  form.show();
+  showActive(form);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("은행 코드 설정"));
   EXPECT_EQ(titles(form.grid()), (QStringList{"코  드", "내         용", "은행전문", "출금동의신청", "주민번호"}));
   EXPECT_EQ(commands(form), QStringLiteral("IED--X"));
