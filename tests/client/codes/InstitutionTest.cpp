@@ -120,6 +120,11 @@ TEST(Institutions, EachRefusedSaveNamesItsFieldInOrderAndWritesNothing) {
     EXPECT_TRUE(e.isEnabled(Command::Save));
     EXPECT_TRUE(e.run(Command::Cancel));
   }
+  // Closing the dialog over a pending row discards it.
+  ASSERT_TRUE(e.run(Command::Insert));
+  e.setValue("Name", "닫을 때 버려짐");
+  e.closing();
+  EXPECT_FALSE(e.editing());
   EXPECT_EQ(f.rows("SELECT COUNT(*) FROM UserCode"), QStringList{"0"});
   EXPECT_TRUE(f.logLines().isEmpty());
 }
