@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-nanum xvfb xauth
   lrzsz socat
   clang libclang-rt-14-dev
-  sqlite3 procps
+  sqlite3 libsqlite3-dev procps
   qt6-translations-l10n
 )
 

@@ -66,13 +66,11 @@ void store(const db::Status& status) {
 
 class ConsentWriter {
  public:
-  explicit ConsentWriter(OutboundRun& run)
-      : run_(run), documents_(run.sendFolder), sendDate_(texts::compactDate(run.generatedAt.date()).toLatin1()),
+  ConsentWriter(OutboundRun& run, db::Transaction& transaction)
+      : run_(run), transaction_(transaction), documents_(run.sendFolder), sendDate_(texts::compactDate(run.generatedAt.date()).toLatin1()),
         checksJumin_(partnerChecksJumin(run.connection)) {}
 
   void write(const QStringList& codes, const QHash<QString, ConsentInstitution>& institutions) {
-    db::Transaction transaction(run_.connection);
-    if (!transaction.active()) throw GenerationError(storeMessage(transaction.beginStatus()));
     db::Query rows(run_.connection,
                    QStringLiteral("SELECT rowid, Bankcd, Bankno, NapbuNO, JuminNO, BanksubCD, RequestDate, Status, "
                                   "Autoichedate FROM TongRegister WHERE (Status = 0 OR Status = 4) AND TRIM(Giganid) = :code "
@@ -112,7 +110,7 @@ class ConsentWriter {
     }
     if (run_.progress) run_.progress->finish();
     documents_.publish();
-    if (const db::Status committed = transaction.commit(); !committed) {
+    if (const db::Status committed = transaction_.commit(); !committed) {
       documents_.withdraw();
       throw GenerationError(storeMessage(committed));
     }
@@ -163,6 +161,7 @@ class ConsentWriter {
   }
 
   OutboundRun& run_;
+  db::Transaction& transaction_;
   PendingDocuments documents_;
   const QByteArray sendDate_;
   const bool checksJumin_;
@@ -171,39 +170,37 @@ class ConsentWriter {
 }  // namespace
 
 bool BuildConsentDocuments(OutboundRun& run) {
-  QStringList codes;
-  QHash<QString, ConsentInstitution> institutions;
+  // What is read, written and stamped is one view of the table.
+  db::Transaction transaction(run.connection);
+  if (!transaction.active()) throw GenerationError(storeMessage(transaction.beginStatus()));
   try {
     // Trimmed before grouping, so that one institution never gets two documents.
     db::Query waiting(run.connection, QStringLiteral("SELECT DISTINCT TRIM(COALESCE(Giganid, '')) FROM TongRegister "
                                                      "WHERE Status = 0 OR Status = 4 ORDER BY 1"));
     waiting.execOrThrow();
+    QStringList codes;
     while (waiting.next()) codes << waiting.value(0).toString();
     if (codes.isEmpty()) return false;
-    institutions = consentInstitutions(run.connection);
-  } catch (const db::DbError& e) {
-    throw GenerationError(QStringLiteral("출금동의 자료를 읽을 수 없습니다.\r") + e.message());
-  }
+    const QHash<QString, ConsentInstitution> institutions = consentInstitutions(run.connection);
 
-  // An institution that is no withdrawal or apartment institution keeps its rows waiting.
-  QStringList sent;
-  for (const QString& code : codes) {
-    const auto institution = institutions.constFind(code);
-    if (institution == institutions.constEnd()) {
-      run.notices << QStringLiteral("기관코드 \"%1\"의 이용기관 정보가 없어 출금동의 신청 자료를 보내지 않습니다. "
-                                    "자료는 송신대기 상태로 남습니다.")
-                         .arg(code);
-      continue;
+    // An institution that is no withdrawal or apartment institution keeps its rows waiting.
+    QStringList sent;
+    for (const QString& code : codes) {
+      const auto institution = institutions.constFind(code);
+      if (institution == institutions.constEnd()) {
+        run.notices << QStringLiteral("기관코드 \"%1\"의 이용기관 정보가 없어 출금동의 신청 자료를 보내지 않습니다. "
+                                      "자료는 송신대기 상태로 남습니다.")
+                           .arg(code);
+        continue;
+      }
+      if (institution->document.isEmpty() || institution->receiver.isEmpty())
+        throw GenerationError(QStringLiteral("[출금동의신청] 기관코드 \"%1\"(%2)의 송신화일정보 또는 거래은행 ID가 비어 있어 송신 "
+                                             "자료를 만들 수 없습니다.\r환경설정의 이용자설정에서 입력한 뒤 다시 송신하십시오.")
+                                  .arg(code, institution->name));
+      sent << code;
     }
-    if (institution->document.isEmpty() || institution->receiver.isEmpty())
-      throw GenerationError(QStringLiteral("[출금동의신청] 기관코드 \"%1\"(%2)의 송신화일정보 또는 거래은행 ID가 비어 있어 송신 "
-                                           "자료를 만들 수 없습니다.\r환경설정의 이용자설정에서 입력한 뒤 다시 송신하십시오.")
-                                .arg(code, institution->name));
-    sent << code;
-  }
-  if (sent.isEmpty()) return false;
-  try {
-    ConsentWriter(run).write(sent, institutions);
+    if (sent.isEmpty()) return false;
+    ConsentWriter(run, transaction).write(sent, institutions);
   } catch (const db::DbError& e) {
     throw GenerationError(QStringLiteral("출금동의 자료를 읽을 수 없습니다.\r") + e.message());
   }

@@ -58,6 +58,12 @@ struct FileTotals {
   }
 };
 
+QString storeMessage(const db::Status& status) { return QStringLiteral("송신 자료를 기록할 수 없습니다.\r") + status.text(); }
+
+void store(const db::Status& status) {
+  if (!status) throw GenerationError(storeMessage(status));
+}
+
 // The largest amount a D record can carry (13 digits).
 constexpr qint64 kMaxAmount = 9999999999999LL;
 
@@ -138,15 +144,13 @@ std::optional<int> accountDigit(const QString& account) {
 
 class TransferWriter {
  public:
-  TransferWriter(OutboundRun& run, const TransferKind& kind, int divisor)
-      : run_(run), kind_(kind), divisor_(divisor), documents_(run.sendFolder),
+  TransferWriter(OutboundRun& run, const TransferKind& kind, int divisor, db::Transaction& transaction)
+      : run_(run), kind_(kind), divisor_(divisor), transaction_(transaction), documents_(run.sendFolder),
         sendDate_(texts::compactDate(run.generatedAt.date()).toLatin1()) {
     if (kind.readsFundNames) funds_ = fundNames(run.connection);
   }
 
   void write(const std::vector<TransferBatch>& batches, const QHash<QString, Institution>& rows) {
-    db::Transaction transaction(run_.connection);
-    if (!transaction.active()) throw GenerationError(storeMessage(transaction.beginStatus()));
     db::Query stampHeader(run_.connection, QStringLiteral("UPDATE %1 SET SendDate = :date, Stime = :time, DataNo = :ordinal "
                                                           "WHERE %2 = :id AND State = 1")
                                                .arg(kind_.headerTable, kind_.headerId));
@@ -204,7 +208,7 @@ class TransferWriter {
     // The documents go into the send folder first: a failed move rolls the stamps back, and a
     // failed commit takes the documents out again.
     documents_.publish();
-    if (const db::Status committed = transaction.commit(); !committed) {
+    if (const db::Status committed = transaction_.commit(); !committed) {
       documents_.withdraw();
       throw GenerationError(storeMessage(committed));
     }
@@ -213,13 +217,6 @@ class TransferWriter {
   }
 
  private:
-  static QString storeMessage(const db::Status& status) {
-    return QStringLiteral("송신 자료를 기록할 수 없습니다.\r") + status.text();
-  }
-  static void store(const db::Status& status) {
-    if (!status) throw GenerationError(storeMessage(status));
-  }
-
   void readDetails(db::Query& query, const TransferBatch& batch, std::vector<TransferDetail>& out) {
     out.clear();
     query.bind(QStringLiteral(":id"), batch.id);
@@ -307,6 +304,7 @@ class TransferWriter {
   OutboundRun& run_;
   const TransferKind& kind_;
   const int divisor_;
+  db::Transaction& transaction_;
   PendingDocuments documents_;
   const QByteArray sendDate_;
   FundNames funds_;
@@ -320,24 +318,16 @@ class TransferWriter {
 }  // namespace
 
 bool buildTransferDocuments(OutboundRun& run, const TransferKind& kind) {
-  const std::vector<TransferBatch> batches = [&] {
-    try {
-      return waitingBatches(run.connection, kind);
-    } catch (const db::DbError& e) {
-      throw GenerationError(QStringLiteral("송신 자료를 읽을 수 없습니다.\r") + e.message());
-    }
-  }();
-  if (batches.empty()) return false;
-  QHash<QString, Institution> rows;
+  // What is read, written and stamped is one view of the tables.
+  db::Transaction transaction(run.connection);
+  if (!transaction.active()) throw GenerationError(storeMessage(transaction.beginStatus()));
   try {
-    rows = institutions(run.connection, kind);
-  } catch (const db::DbError& e) {
-    throw GenerationError(QStringLiteral("이용기관 정보를 읽을 수 없습니다.\r") + e.message());
-  }
-  checkBeforeWriting(kind, batches, rows);
-  const int divisor = run.chooseDivisor ? run.chooseDivisor() : randomCheckDivisor();
-  try {
-    TransferWriter(run, kind, divisor).write(batches, rows);
+    const std::vector<TransferBatch> batches = waitingBatches(run.connection, kind);
+    if (batches.empty()) return false;
+    const QHash<QString, Institution> rows = institutions(run.connection, kind);
+    checkBeforeWriting(kind, batches, rows);
+    const int divisor = run.chooseDivisor ? run.chooseDivisor() : randomCheckDivisor();
+    TransferWriter(run, kind, divisor, transaction).write(batches, rows);
   } catch (const db::DbError& e) {
     throw GenerationError(QStringLiteral("송신 자료를 읽을 수 없습니다.\r") + e.message());
   }

@@ -182,19 +182,48 @@ TEST_F(OutboundDeposit, AFailureHalfwayLeavesNoDocumentAndNoStamp) {
   detail(QStringLiteral("Tong2"), first, QStringLiteral("04"), QStringLiteral("111"), 100);
   const qint64 second = header(QStringLiteral("Tong1"), kInstitution, QStringLiteral("2024-05-21"));
   detail(QStringLiteral("Tong2"), second, QStringLiteral("11"), QStringLiteral("301-01-2345"), 100);
-  detail(QStringLiteral("Tong2"), second, QStringLiteral("11"), QStringLiteral("3010123X"), 100);  // its digit is a letter
+  const qint64 last = detail(QStringLiteral("Tong2"), second, QStringLiteral("11"), QStringLiteral("3010123"), 100);
   const QStringList before = rows(QStringLiteral("SELECT * FROM Tong1")) + rows(QStringLiteral("SELECT * FROM Tong2"));
-  try {
-    build();
-    FAIL() << "no failure";
-  } catch (const GenerationError& e) {
-    EXPECT_EQ(e.message(), QStringLiteral("[대량입금] 기관코드 GAONCO0001, 이체일자 2024-05-21, 계좌번호 3010123X: "
-                                          "계좌번호 \"3010123X\"가 숫자로 끝나지 않습니다."));
+  const QString label = QStringLiteral("[대량입금] 기관코드 GAONCO0001, 이체일자 2024-05-21, 계좌번호 ");
+
+  // Each fault sits in the second document, after the first one was complete.
+  struct Case {
+    QString change;  // SQL on the last detail, or a folder in the way of the second document
+    QString message;
+  };
+  const Case cases[] = {
+      {QStringLiteral("UPDATE Tong2 SET BankNo = '3010123X' WHERE Tong2ID = %1"),
+       label + QStringLiteral("3010123X: 계좌번호 \"3010123X\"가 숫자로 끝나지 않습니다.")},
+      {QStringLiteral("UPDATE Tong2 SET Gubun = 'BG', Kita = '상여금😀' WHERE Tong2ID = %1"),
+       label + QStringLiteral("3010123: \"😀\" 문자는 사용할 수 없습니다.")},
+      {QStringLiteral("UPDATE Tong2 SET IcheMoney = -5000 WHERE Tong2ID = %1"),
+       label + QStringLiteral("3010123: 이체금액 -5,000원은 보낼 수 없습니다.")},
+      {QStringLiteral("folder"), QStringLiteral("송신 파일 \"%1Tong1_2\"을 송신 폴더에 둘 수 없습니다.").arg(send_)},
+  };
+  for (const Case& c : cases) {
+    const QStringList clean = rows(QStringLiteral("SELECT * FROM Tong1")) + rows(QStringLiteral("SELECT * FROM Tong2"));
+    if (c.change == QLatin1String("folder")) ASSERT_TRUE(QDir(send_).mkdir(QStringLiteral("Tong1_2")));
+    else connection().execOrThrow(c.change.arg(last));
+    const QStringList faulty = rows(QStringLiteral("SELECT * FROM Tong1")) + rows(QStringLiteral("SELECT * FROM Tong2"));
+    try {
+      build();
+      ADD_FAILURE() << "no failure: " << c.change.toStdString();
+    } catch (const GenerationError& e) {
+      EXPECT_TRUE(e.message().startsWith(c.message)) << e.what();
+    }
+    EXPECT_TRUE(sendFiles().isEmpty()) << c.change.toStdString();
+    EXPECT_FALSE(QDir(send_ + QStringLiteral(".generating")).exists());
+    EXPECT_TRUE(report_.lines.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Tong1")) + rows(QStringLiteral("SELECT * FROM Tong2")), faulty);
+    // Put the fault right again.
+    QDir(send_).rmdir(QStringLiteral("Tong1_2"));
+    connection().execOrThrow(QStringLiteral("UPDATE Tong2 SET BankNo = '3010123', Gubun = NULL, Kita = NULL, IcheMoney = 100 "
+                                            "WHERE Tong2ID = %1").arg(last));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Tong1")) + rows(QStringLiteral("SELECT * FROM Tong2")), clean);
   }
-  EXPECT_TRUE(sendFiles().isEmpty());
-  EXPECT_FALSE(QDir(send_ + QStringLiteral(".generating")).exists());
-  EXPECT_TRUE(report_.lines.isEmpty());
   EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Tong1")) + rows(QStringLiteral("SELECT * FROM Tong2")), before);
+  EXPECT_TRUE(build());
+  EXPECT_EQ(sendFiles(), (QStringList{QStringLiteral("Tong1_1"), QStringLiteral("Tong1_2")}));
 }
 
 TEST_F(OutboundDeposit, NothingWaitingWritesNothing) {
