@@ -76,8 +76,7 @@ class ConsentWriter {
                                   "Autoichedate FROM TongRegister WHERE (Status = 0 OR Status = 4) AND TRIM(Giganid) = :code "
                                   "ORDER BY Giganid, Bankcd, Bankno, NapbuNO"));
     db::Query stamp(run_.connection, QStringLiteral("UPDATE TongRegister SET Senddate = :sent WHERE rowid = :id"));
-    if (run_.progress)
-      run_.progress->start(QStringLiteral("출금동의신청 송신 자료를 만들고 있습니다."), static_cast<int>(codes.size()));
+    GeneratorProgress progress(run_.progress, QStringLiteral("출금동의신청"), static_cast<int>(codes.size()));
     int fileCounter = 1;
     QList<TEdiInfo> lines;
     for (const QString& code : codes) {
@@ -105,10 +104,8 @@ class ConsentWriter {
                                                       {QStringLiteral("Cancellations"), QByteArray::number(cancellations)}}));
       documents_.finish();
       lines.push_back(TEdiInfo{7, institution.name, institution.document, count, 0});
-      if (run_.progress && !run_.progress->step())
-        throw GenerationError(QStringLiteral("[출금동의신청] 송신 자료 만들기를 취소하였습니다."));
+      progress.step();
     }
-    if (run_.progress) run_.progress->finish();
     documents_.publish();
     if (const db::Status committed = transaction_.commit(); !committed) {
       documents_.withdraw();

@@ -29,6 +29,20 @@ QString recordAccount(const QString& bankNo) {
   return account;
 }
 
+GeneratorProgress::GeneratorProgress(Progress* progress, const QString& kindName, int steps)
+    : progress_(progress), kindName_(kindName) {
+  if (progress_) progress_->start(QStringLiteral("%1 송신 자료를 만들고 있습니다.").arg(kindName_), steps);
+}
+
+GeneratorProgress::~GeneratorProgress() {
+  if (progress_) progress_->finish();
+}
+
+void GeneratorProgress::step() {
+  if (progress_ && !progress_->step())
+    throw GenerationError(QStringLiteral("[%1] 송신 자료 만들기를 취소하였습니다.").arg(kindName_));
+}
+
 namespace {
 
 // The institution's row of UserCode for one kind.
@@ -159,8 +173,7 @@ class TransferWriter {
     db::Query details(run_.connection, QStringLiteral("SELECT %1, Gubun, BankCode, BankNo, IcheMoney, NapbuNo%2 FROM %3 "
                                                       "WHERE %4 = :id ORDER BY %4, %1")
                                            .arg(kind_.detailId, kind_.detailColumns, kind_.detailTable, kind_.headerId));
-    if (run_.progress) run_.progress->start(QStringLiteral("%1 송신 자료를 만들고 있습니다.").arg(kind_.name),
-                                            static_cast<int>(batches.size()));
+    GeneratorProgress progress(run_.progress, kind_.name, static_cast<int>(batches.size()));
     int ordinal = 1;
     int fileCounter = 1;
     const TransferBatch* open = nullptr;
@@ -199,11 +212,9 @@ class TransferWriter {
       if (kind_.writesWithdrawalRows && !rowsOfBatch.empty()) withdrawalRows_ = true;
       lines_.push_back(line);
       ++ordinal;
-      if (run_.progress && !run_.progress->step())
-        throw GenerationError(QStringLiteral("[%1] 송신 자료 만들기를 취소하였습니다.").arg(kind_.name));
+      progress.step();
     }
     if (open) endFile();
-    if (run_.progress) run_.progress->finish();
 
     // The documents go into the send folder first: a failed move rolls the stamps back, and a
     // failed commit takes the documents out again.

@@ -12,6 +12,8 @@
 
 #include "client/documents/OutboundRecords.h"
 
+class Progress;
+
 namespace db {
 class Query;
 }
@@ -72,6 +74,21 @@ struct TransferKind {
 };
 
 bool buildTransferDocuments(OutboundRun& run, const TransferKind& kind);
+
+// A generator's progress: started with its number of steps, finished however it ends; a step
+// answered with false throws GenerationError (the generator then writes nothing).
+class GeneratorProgress {
+ public:
+  GeneratorProgress(Progress* progress, const QString& kindName, int steps);
+  ~GeneratorProgress();
+  GeneratorProgress(const GeneratorProgress&) = delete;
+  GeneratorProgress& operator=(const GeneratorProgress&) = delete;
+  void step();
+
+ private:
+  Progress* progress_;
+  QString kindName_;
+};
 
 // The CP949 bytes of a text for a record; GenerationError naming the character when the code
 // page cannot hold it.

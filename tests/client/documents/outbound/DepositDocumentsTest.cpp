@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "client/documents/OutboundRecords.h"
+#include "common/Progress.h"
 #include "tests/client/documents/outbound/OutboundFixture.h"
 
 using namespace documents;
@@ -224,6 +225,40 @@ TEST_F(OutboundDeposit, AFailureHalfwayLeavesNoDocumentAndNoStamp) {
   EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Tong1")) + rows(QStringLiteral("SELECT * FROM Tong2")), before);
   EXPECT_TRUE(build());
   EXPECT_EQ(sendFiles(), (QStringList{QStringLiteral("Tong1_1"), QStringLiteral("Tong1_2")}));
+}
+
+// One step per batch; the user's cancel at any step leaves everything as it was.
+TEST_F(OutboundDeposit, ProgressStepsPerBatchAndCancelWritesNothing) {
+  class CountingProgress final : public Progress {
+   public:
+    explicit CountingProgress(int cancelAt) : cancelAt_(cancelAt) {}
+    void start(const QString& text, int total) override { log << QStringLiteral("start %1 %2").arg(text).arg(total); }
+    bool step() override {
+      log << QStringLiteral("step");
+      return log.count(QStringLiteral("step")) != cancelAt_;
+    }
+    void finish() override { log << QStringLiteral("finish"); }
+    QStringList log;
+
+   private:
+    int cancelAt_;
+  };
+  for (int i = 0; i < 3; ++i) header(QStringLiteral("Tong1"), kInstitution, QStringLiteral("2024-05-2%1").arg(i));
+  const QStringList before = rows(QStringLiteral("SELECT * FROM Tong1"));
+
+  CountingProgress cancelling(2);
+  OutboundRun r = run();
+  r.progress = &cancelling;
+  EXPECT_THROW(BuildDepositDocuments(r), GenerationError);
+  EXPECT_EQ(cancelling.log, (QStringList{QStringLiteral("start 대량입금 송신 자료를 만들고 있습니다. 3"), "step", "step", "finish"}));
+  EXPECT_TRUE(sendFiles().isEmpty());
+  EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Tong1")), before);
+
+  CountingProgress patient(0);
+  r.progress = &patient;
+  EXPECT_TRUE(BuildDepositDocuments(r));
+  EXPECT_EQ(patient.log.count(QStringLiteral("step")), 3);
+  EXPECT_EQ(sendFiles().size(), 3);
 }
 
 TEST_F(OutboundDeposit, NothingWaitingWritesNothing) {
