@@ -198,11 +198,12 @@ class TransferWriter {
         throw GenerationError(QStringLiteral("%1: 송신대기 자료를 찾을 수 없습니다.").arg(batchLabel(kind_, batch)));
 
       readDetails(details, batch, rowsOfBatch);
+      const QString transferDate = texts::isoDate(batch.transferDate);  // as stored, converted once
       TEdiInfo line{kind_.ediKind, institution_.name, institution_.document, 0, 0};
       for (const TransferDetail& detail : rowsOfBatch) {
         documents_.write(detailRecord(batch, detail, ordinal));
         stampDetail.bind(QStringLiteral(":sequence"), sequence_)
-            .bind(QStringLiteral(":date"), batch.transferDate)
+            .bind(QStringLiteral(":date"), transferDate)
             .bind(QStringLiteral(":id"), detail.rowId);
         store(stampDetail.exec());
         ++sequence_;
