@@ -1,6 +1,7 @@
 #include "library/api/ConfigExports.h"
 
 #include "common/Cp949.h"
+#include "library/api/SessionExports.h"
 #include "library/api/dialogs/SetupDialogs.h"
 #include "library/api/dialogs/ViewerDialogs.h"
 #include "library/config/Notifier.h"
@@ -76,19 +77,20 @@ int resultView(const QString& key, bool delivery, const Environment& env) {
   ExportCall call(key, env);
   if (const int code = call.enter()) return code;
   if (!call.windows()) return kWindowFailed;
-  // The buttons run a result session in the session window; until it is installed they leave
-  // the list as it is.
-  auto receive = [](mailbox::ResultKind, bool) {};
+  // 선택수신 opens the session window with the receive conditions, 전체수신 fetches the whole list;
+  // the view reloads the list afterwards.
+  TdlgResultView* shown = nullptr;
+  auto receive = [&call, &shown](mailbox::ResultKind kind, bool selected) {
+    const bool deliveries = kind == mailbox::ResultKind::Delivery;
+    const session::Mode mode = deliveries ? (selected ? session::Mode::DeliverySelected : session::Mode::DeliveryAll)
+                                          : (selected ? session::Mode::ReceiveListSelected : session::Mode::ReceiveListAll);
+    runSessionWindow(call, mode, std::nullopt, shown, nullptr, nullptr);
+  };
   TdlgResultView view(call.context(), delivery ? mailbox::ResultKind::Delivery : mailbox::ResultKind::Receive,
                       folderPath(call.user().resultDir), receive);
+  shown = &view;
   view.exec();
   return 0;
-}
-
-int sessionNotInstalled(const QString& key, const Environment& env) {
-  ExportCall call(key, env);
-  if (const int code = call.enter()) return code;
-  return kNotReached;
 }
 
 int connectPpp(const QString& key, bool connect, const Environment& env) {

@@ -19,8 +19,8 @@ int getRegInfo(const QString& key, QByteArray* out, const Environment& env = {})
 int registryUpdate(const QString& key, QString* out, const Environment& env = {});
 int resultView(const QString& key, bool delivery, const Environment& env = {});
 
-// The session exports until the session driver is installed: the common entry, then -999.
-int sessionNotInstalled(const QString& key, const Environment& env = {});
+// ConnectPPP and DisconnectPPP: the common entry; without dial-up networking its message and
+// -666.
 int connectPpp(const QString& key, bool connect, const Environment& env = {});
 
 }  // namespace tessel::api

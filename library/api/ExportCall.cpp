@@ -4,6 +4,8 @@
 #include <cstring>
 #include <exception>
 
+#include <QGuiApplication>
+
 #include "common/Cp949.h"
 #include "library/api/dialogs/ViewerDialogs.h"
 
@@ -14,7 +16,12 @@ ExportCall::ExportCall(const QString& key, const Environment& environment)
       libraryMessages_(gui_),
       messages_(environment.messages ? environment.messages : &libraryMessages_),
       dialup_(environment.dialup ? environment.dialup : &noDialup_),
-      today_(environment.today ? environment.today : [] { return QDate::currentDate(); }) {
+      now_(environment.now ? environment.now : [] { return QDateTime::currentDateTime(); }),
+      today_(environment.today ? environment.today : [now = now_] { return now().date(); }),
+      links_(environment.links ? environment.links : &noLinks_),
+      unattended_(environment.unattended),
+      ownBoxes_(!environment.messages),
+      modemFallback_(environment.modemFallbackMilliseconds) {
   registry_ = std::make_unique<Registry>(environment.registryPath.isEmpty() ? Registry::defaultPath()
                                                                             : environment.registryPath);
   app_ = std::make_unique<TesselApp>(*registry_, key_);
@@ -29,6 +36,11 @@ int ExportCall::enter(bool passwordPrompt) {
   context_ = std::make_unique<DialogContext>(DialogContext{*app_, *messages_, *dialup_, user_.option(Option::WndTop), today_});
   if (passwordPrompt && user_.option(Option::Password)) {
     if (!windows()) return kPasswordFailed;
+    if (unattended()) {
+      // Nobody could type the password: refused at once rather than waiting for ever.
+      std::fprintf(stderr, "Tessel32: %s\n", QStringLiteral("화면이 없어 사용자 암호를 입력받을 수 없습니다.").toLocal8Bit().constData());
+      return kPasswordFailed;
+    }
     TdlgPassword prompt(*context_, user_.loginId, user_.password);
     if (prompt.exec() != QDialog::Accepted) return kPasswordFailed;
   }
@@ -40,6 +52,12 @@ bool ExportCall::windows() {
   std::fprintf(stderr, "Tessel32: %s\n", gui_.problem().toLocal8Bit().constData());
   messages_->information(QStringLiteral("다이얼로그박스를 생성실패\nMorvex32가 손상되었거나 제대로설치되지 않았습니다."));
   return false;
+}
+
+bool ExportCall::unattended() const {
+  if (unattended_) return *unattended_;
+  const QString platform = QGuiApplication::platformName();
+  return ownBoxes_ && (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"));
 }
 
 int guarded(const char* exportName, const std::function<int()>& body) {

@@ -4,6 +4,7 @@
 // 확인 (-888). Exports never let an exception through: a failure inside becomes -999.
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "library/api/dialogs/DialogContext.h"
 #include "library/config/Dialup.h"
 #include "library/config/Settings.h"
+#include "library/session/DialupLinks.h"
 #include "platform/registry/Registry.h"
 
 namespace tessel::api {
@@ -26,7 +28,13 @@ struct Environment {
   Messages* messages = nullptr;   // null: the library's message boxes
   Dialup* dialup = nullptr;       // null: no dial-up networking
   QString registryPath;           // empty: the user's registry store
-  std::function<QDate()> today;   // empty: the system date
+  std::function<QDate()> today;   // empty: the date of `now`
+  std::function<QDateTime()> now; // empty: the system clock
+  session::DialupLinks* links = nullptr;  // null: no dial-up networking, no serial port
+  // Nobody can see or answer the library's windows. Unset: true when the library's own boxes are
+  // used on a platform without a screen (offscreen, minimal).
+  std::optional<bool> unattended;
+  int modemFallbackMilliseconds = 5000;
 };
 
 class ExportCall {
@@ -45,7 +53,12 @@ class ExportCall {
   const UserSettings& user() const { return user_; }
   DialogContext& context() { return *context_; }
   QDate today() const { return today_(); }
+  const std::function<QDateTime()>& now() const { return now_; }
   const QString& key() const { return key_; }
+  session::DialupLinks& links() { return *links_; }
+  // Nobody can answer a window of this call (see Environment::unattended); needs windows().
+  bool unattended() const;
+  int modemFallbackMilliseconds() const { return modemFallback_; }
 
  private:
   QString key_;
@@ -54,7 +67,13 @@ class ExportCall {
   Messages* messages_;
   NoDialup noDialup_;
   Dialup* dialup_;
+  std::function<QDateTime()> now_;
   std::function<QDate()> today_;
+  session::NoDialupLinks noLinks_;
+  session::DialupLinks* links_;
+  std::optional<bool> unattended_;
+  bool ownBoxes_;
+  int modemFallback_;
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<TesselApp> app_;
   UserSettings user_;

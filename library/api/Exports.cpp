@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "library/api/ConfigExports.h"
+#include "library/api/SessionExports.h"
 
 using namespace tessel::api;
 
@@ -27,34 +28,49 @@ TESSEL32_API int CommSetup(const char* registryKey) {
 }
 
 TESSEL32_API int Send(const char* registryKey) {
-  return guarded("Send", [&] { return sessionNotInstalled(keyText(registryKey)); });
+  return guarded("Send", [&] { return sendSession(keyText(registryKey)); });
 }
 
 TESSEL32_API int Receive(const char* registryKey) {
-  return guarded("Receive", [&] { return sessionNotInstalled(keyText(registryKey)); });
+  return guarded("Receive", [&] { return receiveSession(keyText(registryKey)); });
 }
 
 TESSEL32_API int SendReceive(const char* registryKey, int* sendResult, int* receiveResult) {
-  (void)sendResult;
-  (void)receiveResult;
-  return guarded("SendReceive", [&] { return sessionNotInstalled(keyText(registryKey)); });
+  return guarded("SendReceive", [&] { return sendReceiveSession(keyText(registryKey), sendResult, receiveResult); });
 }
 
 TESSEL32_API int ReReceive(const char* registryKey) {
-  return guarded("ReReceive", [&] { return sessionNotInstalled(keyText(registryKey)); });
+  return guarded("ReReceive", [&] { return reReceiveSession(keyText(registryKey)); });
 }
 
-TESSEL32_API int ReReceiveEx(const char* registryKey, const char*, const char*, int, int, int, int, int, int, int, int,
-                             int, int, int, int) {
-  return guarded("ReReceiveEx", [&] { return sessionNotInstalled(keyText(registryKey)); });
+TESSEL32_API int ReReceiveEx(const char* registryKey, const char* documentName, const char* partnerId, int flag,
+                             int fromYear, int fromMonth, int fromDay, int fromHour, int fromMinute, int /*notUsed*/,
+                             int toYear, int toMonth, int toDay, int toHour, int toMinute) {
+  return guarded("ReReceiveEx", [&] {
+    ReReceiveArguments a;
+    a.docName = keyText(documentName);
+    a.partnerId = keyText(partnerId);
+    a.flag = flag;
+    a.fromYear = fromYear;
+    a.fromMonth = fromMonth;
+    a.fromDay = fromDay;
+    a.fromHour = fromHour;
+    a.fromMinute = fromMinute;
+    a.toYear = toYear;
+    a.toMonth = toMonth;
+    a.toDay = toDay;
+    a.toHour = toHour;
+    a.toMinute = toMinute;
+    return reReceiveExSession(keyText(registryKey), a);
+  });
 }
 
 TESSEL32_API int ResultReceiveNoDlg(const char* registryKey) {
-  return guarded("ResultReceiveNoDlg", [&] { return sessionNotInstalled(keyText(registryKey)); });
+  return guarded("ResultReceiveNoDlg", [&] { return resultReceiveNoDlg(keyText(registryKey)); });
 }
 
 TESSEL32_API int GetResultReceiveNoDlg(const char* registryKey) {
-  return guarded("GetResultReceiveNoDlg", [&] { return sessionNotInstalled(keyText(registryKey)); });
+  return guarded("GetResultReceiveNoDlg", [&] { return getResultReceiveNoDlg(keyText(registryKey)); });
 }
 
 TESSEL32_API int ResultReceive(const char* registryKey) {
@@ -101,9 +117,13 @@ TESSEL32_API int RegistryUpdate(const char* registryKey, char* out) {
 
 TESSEL32_API int Upgrade(const char* registryKey, char* out) { return RegistryUpdate(registryKey, out); }
 
-TESSEL32_API int Login_NoneVisual(const char*, const char*, const char*, const char*, const char*, const char*,
-                                  const char*) {
-  return -2;
+TESSEL32_API int Login_NoneVisual(const char* userId, const char* password, const char* folder, const char* hostAddress,
+                                  const char* port, const char* hostName, const char* timeoutSeconds) {
+  const int r = guarded("Login_NoneVisual", [&] {
+    return loginNoneVisual(keyText(userId), keyText(password), QFile::decodeName(folder ? folder : ""),
+                           keyText(hostAddress), keyText(port), keyText(hostName), keyText(timeoutSeconds));
+  });
+  return r == 1 ? 1 : -2;
 }
 
 }  // extern "C"

@@ -16,9 +16,20 @@
  * Configuration exports: EnvSetup, CommSetup, Information, LogDisplay, GetRegInfo,
  * RegistryUpdate, Upgrade, ResultReceive, GetResultReceive.
  * Session exports (Send, Receive, SendReceive, ReReceive, ReReceiveEx, ResultReceiveNoDlg,
- * GetResultReceiveNoDlg, Login_NoneVisual): in this version they run the common entry and then
- * return -999 (-2 for Login_NoneVisual); ConnectPPP and DisconnectPPP return -666, as on a
- * system without dial-up networking.
+ * GetResultReceiveNoDlg): the common entry, then the modal session window of the export's mode,
+ * which runs one session with the EDI server and closes itself. With USERINFO MESSAGECHECK every
+ * message is a line of the window's status list (and of the session log); where nobody can see
+ * the window (no screen: the offscreen platform) no question waits: it takes the answer No, the
+ * result views are not opened, and re-receiving starts with the preset conditions at once.
+ * Dial-up networking and the modem's serial port are not available in this version: PPP
+ * sessions end with "전화접속 네트워크가 설치되어 있지 않습니다." (send result -666), modem sessions
+ * with "포트오픈 : 포트 열기 실패입니다.[IC]" (-999); ConnectPPP and DisconnectPPP return -666.
+ *
+ * Send result: files sent (at least 1); 0 the merged file was missing; -1 the transfer failed;
+ * -10 .. -60 send preparation; -666 transport settings incomplete or dial-up networking missing.
+ * Receive result: documents stored (at least 1); 0 nothing waited; -1 the transfer failed; -10
+ * post-processing failed. ResultReceiveNoDlg, GetResultReceiveNoDlg: 1 the list arrived or none
+ * waited, -1 failure.
  */
 
 #ifdef __cplusplus
@@ -42,6 +53,8 @@ TESSEL32_API int Receive(const char* registryKey);
 /* Writes both results when the session window ran; returns 1 then. */
 TESSEL32_API int SendReceive(const char* registryKey, int* sendResult, int* receiveResult);
 TESSEL32_API int ReReceive(const char* registryKey);
+/* flag 1: receive new documents (mode 21); otherwise re-receive with these conditions (mode 22,
+   the period set when both dates are given). notUsed is not read. */
 TESSEL32_API int ReReceiveEx(const char* registryKey, const char* documentName, const char* partnerId, int flag,
                              int fromYear, int fromMonth, int fromDay, int fromHour, int fromMinute, int notUsed,
                              int toYear, int toMonth, int toDay, int toHour, int toMinute);
@@ -71,7 +84,7 @@ TESSEL32_API int RegistryUpdate(const char* registryKey, char* out);
 TESSEL32_API int Upgrade(const char* registryKey, char* out);
 
 /* Connects, exchanges keys, logs in and out without any window. The first argument is the user
-   ID. 1 success, -2 any failure. */
+   ID; port and time-out (seconds) are decimal texts. 1 success, -2 any failure. */
 TESSEL32_API int Login_NoneVisual(const char* userId, const char* password, const char* folder, const char* hostAddress,
                                   const char* port, const char* hostName, const char* timeoutSeconds);
 

@@ -12,6 +12,7 @@
 
 #include "common/Cp949.h"
 #include "library/api/ConfigExports.h"
+#include "library/api/SessionExports.h"
 #include "library/api/dialogs/SetupDialogs.h"
 #include "library/api/dialogs/ViewerDialogs.h"
 #include "library/config/HeaderRegistrations.h"
@@ -240,7 +241,8 @@ TEST_F(TesselApiDialogs, ConfigurationExportsWithoutWindows) {
   EXPECT_TRUE(messages.log().isEmpty()) << "MESSAGECHECK: the message goes to the session log";
   EXPECT_TRUE(read(result() + "/20081105.log").contains(cp949::encode("레지스트리값 변경 성공 [1개]").value()));
 
-  EXPECT_EQ(sessionNotInstalled("FbTarn.exe", env()), kNotReached);
+  // COM-TYPE 5 is no transport: the session window runs nothing and the result stays -999.
+  EXPECT_EQ(sendSession("FbTarn.exe", env()), kNotReached);
   EXPECT_EQ(connectPpp("FbTarn.exe", false, env()), -666);
   EXPECT_TRUE(read(result() + "/20081105.log").size() > 0);
 }

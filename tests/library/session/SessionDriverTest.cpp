@@ -1,0 +1,393 @@
+// The session driver from 시 작 to the close, over a view that records what the window would
+// show, against vanserver: the results, the status lines, the session log and the files.
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include "common/Cp949.h"
+#include "library/config/Passwords.h"
+#include "library/session/SessionDriver.h"
+#include "tests/library/config/LibraryFixture.h"
+#include "tests/library/protocol/ProtocolTestSupport.h"
+#include "tests/library/protocol/VanServerProcess.h"
+
+using namespace session;
+using tessel::kComm;
+using tessel::kUserInfo;
+using Start = SessionDriver::StartOutcome;
+
+namespace {
+
+class RecordingView final : public SessionView {
+ public:
+  void statusLine(const QString& text, tessel::StatusTone tone) override {
+    lines << text;
+    tones << tone;
+  }
+  void setPercent(int value) override { percent = value; }
+  void setStartEnabled(bool e) override { startEnabled = e; }
+  void setFoldEnabled(bool e) override { foldEnabled = e; }
+  void setCloseEnabled(bool e) override { closeEnabled = e; }
+  void setRunning(bool r) override { running = r; }
+  void postClose() override { ++closesPosted; }
+  void processEvents() override {
+    if (onTick) onTick();
+  }
+  bool openEnvSetup() override { return envSetup ? envSetup() : false; }
+  void showDeliveryResults(const QString& dir) override {
+    shown << "delivery " + dir;
+    if (onDeliveryView) onDeliveryView();
+  }
+  void showNotice(const QString& dir) override { shown << "notice " + dir; }
+  void showErrorLog(const QString& dir) override { shown << "errorlog " + dir; }
+
+  QStringList lines, shown;
+  QList<tessel::StatusTone> tones;
+  int percent = -1, closesPosted = 0;
+  bool startEnabled = true, foldEnabled = true, closeEnabled = true, running = false;
+  std::function<void()> onTick, onDeliveryView;
+  std::function<bool()> envSetup;
+};
+
+const QDateTime kNow(QDate(2025, 1, 2), QTime(9, 30, 0));
+
+QByteArray ks(const char* text) { return cp949::encode(QString::fromUtf8(text)).value(); }
+
+// The session log as its lines (CP949 decoded, CR LF split).
+QStringList logLines(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {"<missing>"};
+  const QByteArray all = f.readAll();
+  EXPECT_FALSE(QRegularExpression("[^\\r]\\n").match(QString::fromLatin1(all)).hasMatch()) << "every line ends CR LF";
+  return cp949::decodeLossy(all).split(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+// One user of the library: its own registry key and folders.
+struct User {
+  User(Registry& registry, const QString& base, const QString& id, const QString& password, int port)
+      : app(registry, id + ".exe"), root(base + "/" + id) {
+    for (const char* d : {"Send", "Recv", "Result", "Script"}) QDir().mkpath(root + "/" + d);
+    app.writeString(kUserInfo, "LOGINID", id);
+    tessel::writePassword(app, password.toLatin1());
+    app.writeString(kUserInfo, "SENDDIR", root + "/Send");
+    app.writeString(kUserInfo, "RECVDIR", root + "/Recv");
+    app.writeString(kUserInfo, "RESULTDIR", root + "/Result");
+    app.writeString(kUserInfo, "SCRIPTDIR", root + "/Script");
+    app.writeInt(kUserInfo, "MESSAGECHECK", 1);
+    app.writeInt(kComm, "COM-TYPE", 0);
+    app.writeInt(kComm, "HOST-NAME", 0);
+    app.writeString(kComm, "HOST-IP0", "127.0.0.1");
+    app.writeString(kComm, "HOST-PORT0", QString::number(port));
+    app.writeString(kComm, "HOST-TIMEOUT0", "10");
+  }
+  QString dir(const char* sub) const { return root + "/" + sub; }
+  QString log() const { return dir("Result") + "/20250102.log"; }
+  tessel::TesselApp app;
+  QString root;
+};
+
+class SessionDriverTest : public LibraryFixture {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server.start()) << server.errors().toStdString(); }
+
+  struct Run {
+    Start outcome = Start::NotStarted;
+    bool opened = false;
+    int send = kNotReached, receive = kNotReached;
+    bool closed = false;
+  };
+
+  // Opens, starts and closes one session as the window does.
+  Run run(User& user, Mode mode, const Conditions& conditions = Conditions::defaults(Mode::ReReceive, 2025, 1, 2)) {
+    NoDialupLinks none;
+    SessionSetup setup(user.app, messages, none, mode);
+    setup.now = [] { return kNow; };
+    setup.modemFallbackMilliseconds = 0;
+    SessionDriver driver(setup, view);
+    Run r;
+    r.opened = driver.open();
+    if (r.opened) r.outcome = driver.start(conditions);
+    r.closed = driver.close();
+    r.send = driver.sendResult();
+    r.receive = driver.receiveResult();
+    return r;
+  }
+
+  // Two documents from ALPHA01 behind their headers: TONG1 for BRAVO01, DOCB for BRAVO01 and an
+  // ID the server does not know.
+  void putDocuments(User& sender) {
+    write(sender.dir("Send") + "/tong1.txt", envelope('N', 5, "ALPHA01", "TONG1", {"BRAVO01"}) + "hello");
+    write(sender.dir("Send") + "/docb.bin", envelope('B', 3, "ALPHA01", "DOCB", {"BRAVO01", "NOBODY1"}) + "abc");
+  }
+
+  QTemporaryDir data;
+  VanServerProcess server{binFolder() + "/vanserver", data.path(), "ALPHA01 alpha\nBRAVO01 bravo\nUPGRADE upgrade\n",
+                          {"--now", "20250102093000"}};
+  RecordingView view;
+};
+
+TEST_F(SessionDriverTest, SendFetchesTheDeliveryListAndDeletesExactlyWhatWasSent) {
+  User alpha(registry, home.path("users"), "ALPHA01", "alpha", server.port());
+  alpha.app.writeInt(kUserInfo, "DELETECHECK", 1);
+  alpha.app.writeInt(kUserInfo, "RESULTCHECK", 1);
+  putDocuments(alpha);
+  // A document the client writes while the session runs has not been sent and must stay.
+  view.onDeliveryView = [&] { write(alpha.dir("Send") + "/late.txt", "not sent"); };
+
+  const Run r = run(alpha, Mode::Send);
+  EXPECT_EQ(r.outcome, Start::Ran);
+  EXPECT_EQ(r.send, 2);
+  EXPECT_EQ(r.receive, kNotReached);
+  EXPECT_EQ(filesIn(alpha.dir("Send")), QStringList{"late.txt"});
+  EXPECT_EQ(read(alpha.dir("Result") + "/RPTEDI").size(), 3 * 90) << "one record per receiver";
+  EXPECT_EQ(view.shown, QStringList{"delivery " + alpha.dir("Result")});
+  EXPECT_EQ(view.lines.front(), "송신파일 준비중 입니다.");
+  EXPECT_TRUE(view.lines.contains("EDI파일 송신시작..."));
+  EXPECT_TRUE(view.lines.contains("배달결과 파일을 요청중입니다."));
+  EXPECT_EQ(view.lines.back(), " [2개 파일] 송신 완료되었습니다. ");
+  EXPECT_EQ(view.tones.back(), tessel::StatusTone::Success);
+  EXPECT_EQ(view.percent, 100);
+  EXPECT_EQ(view.closesPosted, 1) << "the window closes itself after the session";
+  EXPECT_TRUE(messages.log().isEmpty()) << "MESSAGECHECK: no box";
+  EXPECT_EQ(logLines(alpha.log()), (QStringList{"", "[========== LOG 수행시작 09:30:00 ==========]",
+                                                "MSG: 송신파일 준비중 입니다.", " [2개 파일] 송신 완료되었습니다. ",
+                                                "[========== LOG 수행종료 09:30:00 ==========]", ""}));
+}
+
+TEST_F(SessionDriverTest, ReceiveStoresTheDocumentsAndReportsZeroWhenNothingWaits) {
+  User alpha(registry, home.path("users"), "ALPHA01", "alpha", server.port());
+  User bravo(registry, home.path("users"), "BRAVO01", "bravo", server.port());
+  putDocuments(alpha);
+  ASSERT_EQ(run(alpha, Mode::Send).send, 2);
+
+  view = {};
+  Run r = run(bravo, Mode::Receive);
+  EXPECT_EQ(r.receive, 2);
+  EXPECT_EQ(r.send, kNotReached);
+  EXPECT_EQ(filesIn(bravo.dir("Recv")), (QStringList{"DOCB", "TONG1"}));
+  EXPECT_EQ(read(bravo.dir("Recv") + "/TONG1"), "hello");
+  EXPECT_EQ(read(bravo.dir("Recv") + "/DOCB"), "abc");
+  const QStringList tail = view.lines.mid(view.lines.size() - 3);
+  EXPECT_EQ(tail, (QStringList{"수신파일을 처리중입니다.", "2개 문서가 수신 완료되었습니다.", " [2개 문서] 수신 완료되었습니다. "}));
+
+  // Nothing waits now; without MESSAGECHECK the user is told in a box.
+  bravo.app.writeInt(kUserInfo, "MESSAGECHECK", 0);
+  view = {};
+  r = run(bravo, Mode::Receive);
+  EXPECT_EQ(r.receive, 0);
+  EXPECT_EQ(messages.log(), QStringList{"information: 수신받을 문서가 없습니다."});
+  const QStringList log = logLines(bravo.log());
+  EXPECT_EQ(log.mid(log.size() - 4),
+            (QStringList{"[========== LOG 수행시작 09:30:00 ==========]", "수신받을 문서가 없습니다.",
+                         "[========== LOG 수행종료 09:30:00 ==========]", ""}));
+}
+
+TEST_F(SessionDriverTest, SendReceiveWithAnEmptySendFolderOnlyReceives) {
+  User alpha(registry, home.path("users"), "ALPHA01", "alpha", server.port());
+  User bravo(registry, home.path("users"), "BRAVO01", "bravo", server.port());
+  putDocuments(alpha);
+  ASSERT_EQ(run(alpha, Mode::Send).send, 2);
+
+  const Run r = run(bravo, Mode::SendReceive);
+  EXPECT_EQ(r.send, -1);
+  EXPECT_EQ(r.receive, 2);
+  EXPECT_TRUE(view.lines.contains("송신파일이 존재하지 않아 수신만 수행합니다.[mk]"));
+  EXPECT_EQ(filesIn(bravo.dir("Recv")), (QStringList{"DOCB", "TONG1"}));
+}
+
+TEST_F(SessionDriverTest, ASendThatReachedTheServerCountsWhenTheReceiveAfterItFails) {
+  User alpha(registry, home.path("users"), "ALPHA01", "alpha", server.port());
+  alpha.app.writeInt(kUserInfo, "DELETECHECK", 1);
+  alpha.app.writeString(kUserInfo, "RECVDIR", alpha.root + "/NoSuchFolder");
+  putDocuments(alpha);
+  write(alpha.dir("Send") + "/self.txt", envelope('N', 2, "ALPHA01", "SELF1", {"ALPHA01"}) + "me");
+
+  const Run r = run(alpha, Mode::SendReceive);
+  EXPECT_EQ(r.send, 3) << "the documents are with the server: the caller must not send them again";
+  EXPECT_EQ(r.receive, -1);
+  EXPECT_TRUE(filesIn(alpha.dir("Send")).isEmpty());
+  EXPECT_TRUE(view.lines.contains("파일 송수신중지.\n저장할 파일을 생성할 수가 않습니다.(수신)"));
+}
+
+TEST_F(SessionDriverTest, ConditionsAreCheckedBeforeAnythingIsOpened) {
+  User bravo(registry, home.path("users"), "BRAVO01", "bravo", server.port());
+  Conditions c = Conditions::defaults(Mode::ReReceive, 2025, 1, 2);
+  const struct {
+    std::function<void(Conditions&)> change;
+    Start outcome;
+    QStringList lines;
+  } cases[] = {
+      {[](Conditions& c) { c.fromHour = 24; }, Start::TimeOutOfRange, {}},
+      {[](Conditions& c) { c.toMinute = 60; }, Start::TimeOutOfRange, {}},
+      {[](Conditions& c) { c.fromDay = 3; }, Start::FromAfterTo, {"설정된 재수신조건 From날짜가 To날짜 보다 큽니다.[오류]"}},
+  };
+  for (const auto& k : cases) {
+    Conditions bad = c;
+    k.change(bad);
+    for (Mode mode : {Mode::ReReceive, Mode::DeliverySelected}) {
+      view = {};
+      const Run r = run(bravo, mode, bad);
+      EXPECT_EQ(r.outcome, k.outcome);
+      EXPECT_EQ(view.lines, k.lines);
+      EXPECT_TRUE(view.startEnabled && view.foldEnabled) << "left open for a correction";
+      EXPECT_EQ(view.closesPosted, 0);
+      EXPECT_EQ(r.receive, kNotReached);
+    }
+  }
+  EXPECT_FALSE(QFile::exists(bravo.log())) << "no session began";
+
+  // Without a result folder there is no log, and no session.
+  bravo.app.writeString(kUserInfo, "RESULTDIR", "");
+  view = {};
+  EXPECT_EQ(run(bravo, Mode::ReReceive, c).outcome, Start::LogFailed);
+  EXPECT_EQ(view.lines, QStringList{"로그를 남길 파일을 open할수 없습니다."});
+}
+
+TEST_F(SessionDriverTest, ReReceiveAsksForWhatTheConditionsName) {
+  User alpha(registry, home.path("users"), "ALPHA01", "alpha", server.port());
+  User bravo(registry, home.path("users"), "BRAVO01", "bravo", server.port());
+  putDocuments(alpha);
+  ASSERT_EQ(run(alpha, Mode::Send).send, 2);
+  ASSERT_EQ(run(bravo, Mode::Receive).receive, 2);
+  for (const char* name : {"TONG1", "DOCB"}) QFile::remove(bravo.dir("Recv") + "/" + name);
+
+  Conditions c = Conditions::defaults(Mode::ReReceive, 2025, 1, 2);
+  c.docName = "TONG1";
+  c.partnerId = "ALPHA01";
+  c.period = true;
+  EXPECT_EQ(run(bravo, Mode::ReReceive, c).receive, 1);
+  EXPECT_EQ(filesIn(bravo.dir("Recv")), QStringList{"TONG1"});
+
+  c.status = Conditions::NotReceived;  // both were received before
+  view = {};
+  EXPECT_EQ(run(bravo, Mode::ReReceive, c).receive, 0);
+  EXPECT_TRUE(view.lines.contains("수신받을 문서가 없습니다."));
+
+  // The lists: the sender's delivery records, the receiver's receive records.
+  EXPECT_EQ(run(alpha, Mode::DeliveryAll).receive, 1);
+  EXPECT_EQ(read(alpha.dir("Result") + "/RPTEDI").size(), 3 * 90);
+  EXPECT_EQ(run(bravo, Mode::ReceiveListAll).receive, 1);
+  EXPECT_EQ(read(bravo.dir("Result") + "/RPTRECV").size(), 2 * 90);
+  c.status = Conditions::Both;
+  c.docName = "DOCB";
+  EXPECT_EQ(run(bravo, Mode::ReceiveListSelected, c).receive, 1);
+  EXPECT_EQ(read(bravo.dir("Result") + "/RPTRECV").size(), 90);
+}
+
+TEST_F(SessionDriverTest, AServerThatIsDownFailsEveryModeWithTheConnectText) {
+  User alpha(registry, home.path("users"), "ALPHA01", "alpha", server.port());
+  putDocuments(alpha);
+  server.stop();
+  const QString refused = "TCP 서버에 연결할 수 없습니다.(10061)";
+  const struct {
+    Mode mode;
+    int send, receive;
+    const char* stop;
+  } cases[] = {{Mode::Send, -1, kNotReached, "파일 송수신중지."},
+               {Mode::Receive, kNotReached, -1, "파일 송수신중지."},
+               {Mode::DeliveryAll, kNotReached, -1, "배달결과 수신중지."},
+               {Mode::ReceiveListAll, kNotReached, -1, "수신결과리스트 수신중지."}};
+  for (const auto& k : cases) {
+    view = {};
+    const Run r = run(alpha, k.mode);
+    EXPECT_EQ(r.send, k.send) << static_cast<int>(k.mode);
+    EXPECT_EQ(r.receive, k.receive) << static_cast<int>(k.mode);
+    EXPECT_TRUE(view.lines.contains(QString::fromUtf8(k.stop) + "\n" + refused)) << view.lines.join(" | ").toStdString();
+    EXPECT_EQ(view.tones.back(), tessel::StatusTone::Failure);
+  }
+  EXPECT_EQ(filesIn(alpha.dir("Send")).size(), 2) << "nothing was deleted";
+  const QStringList log = logLines(alpha.log());
+  EXPECT_TRUE(log.contains("파일 송수신중지.")) << log.join(" | ").toStdString();
+  EXPECT_EQ(log.count(refused), 4);
+  EXPECT_EQ(log.count("[========== LOG 수행종료 09:30:00 ==========]"), 4);
+}
+
+TEST_F(SessionDriverTest, TransportsWithoutDialupNetworkingOrSerialPort) {
+  User alpha(registry, home.path("users"), "ALPHA01", "alpha", server.port());
+  putDocuments(alpha);
+  auto ppp = [&] {
+    alpha.app.writeInt(kComm, "COM-TYPE", 1);
+    alpha.app.writeInt(kComm, "PPP-SCRIPT", 0);
+    alpha.app.writeString(kComm, "PPP-ID0", tessel::pppScramble("mafe"));
+    alpha.app.writeString(kComm, "PPP-PWD0", tessel::pppScramble("tanrimes"));
+    alpha.app.writeString(kComm, "PPP-NUM0", "01234");
+  };
+  const QString phonebook = alpha.dir("Script") + "/edippp1.pbk";
+  const struct {
+    std::function<void()> setup;
+    int send;
+    QStringList lines;
+  } cases[] = {
+      {ppp, kTransportMissing, {"스크립트 파일이 없습니다.\n" + phonebook}},
+      {[&] { write(phonebook, "[타비르EDI]\r\n"); },
+       kTransportMissing,
+       {"송신파일 준비중 입니다.", "PPP접속을 단절중입니다.", "전화접속 네트워크가 설치되어 있지 않습니다."}},
+      {[&] { alpha.app.writeInt(kUserInfo, "TRYMODEMCHECK", 1); },
+       kTransportMissing,
+       {"송신파일 준비중 입니다.", "PPP접속을 단절중입니다.", "전화접속 네트워크가 설치되어 있지 않습니다.",
+        "PPP접속 실패로 모뎀접속을 시도합니다.", "포트오픈 : 포트 열기 실패입니다.[IC]"}},
+      {[&] { alpha.app.writeInt(kComm, "COM-TYPE", 2); }, kNotReached, {"포트오픈 : 포트 열기 실패입니다.[IC]"}},
+      {[&] { alpha.app.writeInt(kComm, "COM-TYPE", 7); }, kNotReached, {}},
+  };
+  for (const auto& k : cases) {
+    k.setup();
+    view = {};
+    const Run r = run(alpha, Mode::Send);
+    EXPECT_EQ(r.outcome, Start::Ran);
+    EXPECT_EQ(r.send, k.send);
+    EXPECT_EQ(view.lines, k.lines);
+  }
+  EXPECT_EQ(filesIn(alpha.dir("Send")).size(), 2);
+}
+
+TEST_F(SessionDriverTest, NoTransportConfiguredAsksToSetUp) {
+  User alpha(registry, home.path("users"), "ALPHA01", "alpha", server.port());
+  alpha.app.remove(kComm, "COM-TYPE");
+  alpha.app.writeInt(kUserInfo, "MESSAGECHECK", 0);
+  messages.answerNo();
+  Run r = run(alpha, Mode::Receive);
+  EXPECT_FALSE(r.opened);
+  EXPECT_EQ(r.receive, kNotReached);
+  EXPECT_EQ(messages.log(), QStringList{"confirm(Yes): 환경설정이 되어있지 않습니다.\n 설정하시겠습니까?"});
+
+  // Yes opens the user environment dialog; what it saved is what the session runs with.
+  messages.clear();
+  messages.answerYes();
+  view.envSetup = [&] { return alpha.app.writeInt(kComm, "COM-TYPE", 0); };
+  r = run(alpha, Mode::Receive);
+  EXPECT_TRUE(r.opened);
+  EXPECT_EQ(r.receive, 0);
+
+  // With MESSAGECHECK nobody is asked: the question is a status line answered No.
+  alpha.app.remove(kComm, "COM-TYPE");
+  alpha.app.writeInt(kUserInfo, "MESSAGECHECK", 1);
+  messages.clear();
+  view = {};
+  EXPECT_FALSE(run(alpha, Mode::Send).opened);
+  EXPECT_TRUE(messages.log().isEmpty());
+  EXPECT_EQ(view.lines, QStringList{"환경설정이 되어있지 않습니다.\n 설정하시겠습니까? [아니오]"});
+}
+
+TEST_F(SessionDriverTest, NoticeAndUpgradeFilesAtTheClose) {
+  User upgrade(registry, home.path("users"), "UPGRADE", "upgrade", server.port());
+  User bravo(registry, home.path("users"), "BRAVO01", "bravo", server.port());
+  write(upgrade.dir("Send") + "/notice", envelope('N', 6, "UPGRADE", "INFOR", {"BRAVO01"}) + "notice");
+  write(upgrade.dir("Send") + "/program", envelope('B', 4, "UPGRADE", "UP001", {"BRAVO01"}) + "\x7f" "ELF");
+  ASSERT_EQ(run(upgrade, Mode::Send).send, 2);
+
+  bravo.app.writeInt(kUserInfo, "MESSAGECHECK", 0);
+  messages.answerYes();
+  const Run r = run(bravo, Mode::Receive);
+  EXPECT_EQ(r.receive, 2);
+  EXPECT_EQ(messages.log(), (QStringList{"information:  [2개 문서] 수신 완료되었습니다. ", "confirm(Yes): 공지사항을 보시겠습니까?",
+                                         "information: 업그레이드 파일이 수신되었습니다.\nFerrocall에서 업그레이드를 실행하십시요"}));
+  EXPECT_EQ(view.shown, QStringList{"notice " + bravo.dir("Result")});
+  EXPECT_EQ(read(bravo.dir("Result") + "/notice.inf"), "notice");
+  EXPECT_TRUE(QFile::exists(bravo.dir("Result") + "/morvex.up"));
+  const QFileInfo program(bravo.dir("Result") + "/EDIUP.EXE");
+  EXPECT_TRUE(program.exists());
+  EXPECT_FALSE(program.isExecutable()) << "a received file is never made a program";
+  EXPECT_TRUE(filesIn(bravo.dir("Recv")).isEmpty()) << "notices and upgrades are not documents of the client";
+}
