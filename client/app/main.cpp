@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <QTranslator>
+#include <memory>
 
 #include "client/app/ActivityLog.h"
 #include "client/app/AppContext.h"
@@ -18,6 +19,8 @@
 #include "client/app/forms/Pictures.h"
 #include "client/app/forms/StartWindow.h"
 #include "client/app/forms/TfmMain.h"
+#include "client/app/utilities/CommunicationSettings.h"
+#include "client/codes/forms/CodeDialogs.h"
 #include "client/codes/forms/CodeDialogs.h"
 #include "client/db/TDM1.h"
 #include "common/Clock.h"
@@ -67,8 +70,8 @@ int main(int argc, char* argv[]) {
   start::StartGuards guards(messages, shell, folders.program);
   if (guards.run(firm.softwarePassword()) != start::Outcome::Run) return 0;
 
-  StartWindow startWindow;
-  startWindow.showNow();
+  auto startWindow = std::make_unique<StartWindow>();
+  startWindow->showNow();
   messages.setApplicationTitle(app::kStartTitle);
 
   AppContext context{folders, registry, firm, log, messages, choosers, clock, shell};
@@ -89,7 +92,7 @@ int main(int argc, char* argv[]) {
   registerAreas(window, context, dataModule);
 
   window.show();
-  startWindow.close();
+  startWindow.reset();
   const int result = application.exec();
   messages.setParentWindow(nullptr);
   return result;

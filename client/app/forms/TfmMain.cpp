@@ -147,7 +147,10 @@ WorkScreen* TfmMain::createScreen(WorkScreenKind kind) {
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->installEventFilter(this);
   subWindows_.insert(screen, sub);
-  connect(sub, &QObject::destroyed, this, [this, screen] { subWindows_.remove(screen); });
+  connect(sub, &QObject::destroyed, this, [this, screen, sub] {
+    const auto it = subWindows_.constFind(screen);
+    if (it != subWindows_.constEnd() && (it->isNull() || it->data() == sub)) subWindows_.remove(screen);
+  });
   sub->showMaximized();
   return screen;
 }
