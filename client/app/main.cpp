@@ -21,7 +21,6 @@
 #include "client/app/forms/TfmMain.h"
 #include "client/app/utilities/CommunicationSettings.h"
 #include "client/codes/forms/CodeDialogs.h"
-#include "client/codes/forms/CodeDialogs.h"
 #include "client/db/TDM1.h"
 #include "common/Clock.h"
 #include "common/widgets/QtChoosers.h"
@@ -34,10 +33,9 @@ namespace {
 
 // Every area plugs its screens and dialogs into the main window here, one line each.
 void registerAreas(TfmMain& window, AppContext& context, db::TDM1& dataModule) {
-  (void)window;
-  (void)context;
-  (void)dataModule;
-  codes::registerCodeDialogs(window.catalog(), context, dataModule, &window);
+  ScreenCatalog& catalog = window.catalog();
+  catalog.setAction(Command::CommSettings, [&context](const MenuItem&) { runCommunicationSettings(context); });
+  codes::registerCodeDialogs(catalog, context, dataModule, &window);
 }
 
 }  // namespace
