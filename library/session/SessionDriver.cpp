@@ -102,8 +102,8 @@ SessionDriver::StartOutcome SessionDriver::start(const Conditions& conditions) {
     case tessel::comm::Modem: modemSession(); break;
     default: break;
   }
-  view_.setPercent(100);
   view_.setRunning(false);
+  view_.setPercent(100);
   view_.setStartEnabled(true);
   view_.setCloseEnabled(true);
   running_ = false;

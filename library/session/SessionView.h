@@ -16,8 +16,8 @@ class SessionView : public tessel::StatusSink {
   virtual void setStartEnabled(bool enabled) = 0;
   virtual void setFoldEnabled(bool enabled) = 0;   // 수신조건>>
   virtual void setCloseEnabled(bool enabled) = 0;  // 종 료
-  // A session began or ended: the picture moves, the mouse is kept inside (MOUSEFIXCHECK) and
-  // released again.
+  // A session began or ended (called before the final 100 percent): the picture follows the
+  // progress while a session runs, the mouse is kept inside (MOUSEFIXCHECK) and released again.
   virtual void setRunning(bool running) = 0;
   // Closes the window once the current event has been handled (the closing steps then run
   // through SessionDriver::close()).

@@ -336,7 +336,9 @@ void TfmSession::statusLine(const QString& text, StatusTone tone) {
 
 void TfmSession::setPercent(int value) {
   progress_->setValue(std::clamp(value, 0, 100));
-  picture_->setPercent(value);
+  // The picture follows the transfers only: the bar's final 100 after a failed session must not
+  // show the document as arrived.
+  if (picture_->running()) picture_->setPercent(value);
 }
 
 void TfmSession::setStartEnabled(bool enabled) { start_->setEnabled(enabled); }

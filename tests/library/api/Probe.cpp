@@ -1,6 +1,7 @@
 // A small program that uses libTessel32.so as any outside program would: through Tessel32.h
 // only, without an application object of its own.
-//   tessel32_probe reginfo KEY | regupdate KEY | send KEY | envsetup KEY ok|cancel
+//   tessel32_probe reginfo KEY | regupdate KEY | send KEY | receive KEY | sendreceive KEY
+//                  | envsetup KEY ok|cancel
 // Prints "result=N" and what else the command produced, one item per line.
 
 #include <QApplication>
@@ -44,6 +45,12 @@ int main(int argc, char** argv) {
     std::printf("out=%s\n", out);
   } else if (command == "send") {
     result = Send(key);
+  } else if (command == "receive") {
+    result = Receive(key);
+  } else if (command == "sendreceive") {
+    int sent = 12345, received = 12345;
+    result = SendReceive(key, &sent, &received);
+    std::printf("send=%d\nreceive=%d\n", sent, received);
   } else if (command == "envsetup" && argc > 3) {
     const std::string button = argv[3];
     // The library creates the application object when it needs windows; then the button is

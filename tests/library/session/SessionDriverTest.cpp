@@ -51,8 +51,6 @@ class RecordingView final : public SessionView {
 
 const QDateTime kNow(QDate(2025, 1, 2), QTime(9, 30, 0));
 
-QByteArray ks(const char* text) { return cp949::encode(QString::fromUtf8(text)).value(); }
-
 // The session log as its lines (CP949 decoded, CR LF split).
 QStringList logLines(const QString& path) {
   QFile f(path);
