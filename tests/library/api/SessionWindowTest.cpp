@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 
 #include "common/Cp949.h"
+#include "library/api/ConfigExports.h"
 #include "library/api/SessionExports.h"
 #include "library/api/session/NumberEdit.h"
 #include "library/api/session/TfmSession.h"
@@ -196,6 +198,53 @@ TEST_F(SessionWindow, TheCommonEntryComesBeforeAnyWindow) {
   EXPECT_EQ(received, -999);
   EXPECT_EQ(messages.texts("confirm").size(), 2);
   EXPECT_TRUE(filesIn(result()).isEmpty());
+}
+
+TEST_F(SessionWindow, UnattendedSessionsNeverWait) {
+  configure(9);  // nothing listens there
+  Environment e = env();
+  e.unattended = true;
+  // Re-receiving starts by itself; conditions nobody can correct end the session.
+  ReReceiveArguments a;
+  a.flag = 0;
+  a.fromYear = a.toYear = 2025;
+  a.fromMonth = a.toMonth = 1;
+  a.fromDay = 3;
+  a.toDay = 2;
+  EXPECT_EQ(reReceiveExSession("FbTarn.exe", a, e), -999);
+  EXPECT_TRUE(filesIn(result()).isEmpty()) << "stopped before the session log was opened";
+  a.fromDay = 2;
+  EXPECT_EQ(reReceiveExSession("FbTarn.exe", a, e), -1) << "started with the preset conditions";
+  EXPECT_EQ(reReceiveSession("FbTarn.exe", e), -1);
+  // Nobody can type the password.
+  app.writeInt(kUserInfo, "PASSWORDCHECK", 1);
+  EXPECT_EQ(receiveSession("FbTarn.exe", e), kPasswordFailed);
+  EXPECT_TRUE(messages.log().isEmpty()) << messages.log().join('\n').toStdString();
+}
+
+TEST_F(SessionWindow, TheResultViewsFetchTheirListsInTheSessionWindow) {
+  QTemporaryDir data;
+  VanServerProcess server(binFolder() + "/vanserver", data.path(), "ALPHA01 alpha\nBRAVO01 bravo\n");
+  ASSERT_TRUE(server.start()) << server.errors().toStdString();
+  configure(server.port());
+  write(send() + "/pay.txt", envelope('N', 5, "ALPHA01", "TONG1", {"BRAVO01", "NOBODY1"}) + "hello");
+  ASSERT_EQ(sendSession("FbTarn.exe", env()), 1);
+
+  int rows = -1;
+  std::function<void()> press = [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || w->objectName() != "TdlgResultView" || !w->isVisible()) {
+      QTimer::singleShot(5, press);
+      return;
+    }
+    button(*w, "receiveAll")->click();  // runs a session window of its own and reloads
+    rows = w->findChild<QTableWidget*>("list")->rowCount();
+    button(*w, "close")->click();
+  };
+  QTimer::singleShot(5, press);
+  EXPECT_EQ(resultView("FbTarn.exe", true, env()), 0);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(read(result() + "/RPTEDI").size(), 2 * 90);
 }
 
 TEST_F(SessionWindow, LoginWithoutWindows) {
