@@ -162,6 +162,11 @@ SessionDriver::TcpEnd SessionDriver::tcpSession(bool ppp) {
   const protocol::ProtocolSettings settings = protocolSettings(*transport);
   const Mode mode = setup_.mode;
   TransferOutcome outcome;
+  // Without a receive folder the documents would land in whatever folder the process runs in.
+  if (receivesDocuments(mode) && settings.receiveFolder.isEmpty()) {
+    notifier_->notice(QStringLiteral("수신 디렉토리가 설정되어 있지 않습니다."));
+    return TcpEnd::Done;
+  }
 
   bool sendPart = sends(mode);
   if (sendPart) {

@@ -243,6 +243,21 @@ TEST_F(SessionDriverTest, ConditionsAreCheckedBeforeAnythingIsOpened) {
   EXPECT_EQ(view.lines, QStringList{"로그를 남길 파일을 open할수 없습니다."});
 }
 
+TEST_F(SessionDriverTest, NothingIsReceivedWithoutAReceiveFolder) {
+  User alpha(registry, home.path("users"), "ALPHA01", "alpha", server.port());
+  User bravo(registry, home.path("users"), "BRAVO01", "bravo", server.port());
+  putDocuments(alpha);
+  ASSERT_EQ(run(alpha, Mode::Send).send, 2);
+  bravo.app.writeString(kUserInfo, "RECVDIR", " ");
+  view = {};
+  const Run r = run(bravo, Mode::SendReceive);
+  EXPECT_EQ(r.send, kNotReached);
+  EXPECT_EQ(r.receive, kNotReached);
+  EXPECT_EQ(view.lines, QStringList{"수신 디렉토리가 설정되어 있지 않습니다."});
+  EXPECT_FALSE(QFile::exists("EDIBATCH"));
+  EXPECT_EQ(run(bravo, Mode::DeliveryAll).receive, 1) << "the lists go to the result folder";
+}
+
 TEST_F(SessionDriverTest, ReReceiveAsksForWhatTheConditionsName) {
   User alpha(registry, home.path("users"), "ALPHA01", "alpha", server.port());
   User bravo(registry, home.path("users"), "BRAVO01", "bravo", server.port());
