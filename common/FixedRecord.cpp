@@ -5,6 +5,9 @@
 RecordLayout::RecordLayout(QString name, int length, std::initializer_list<FieldDef> fields)
     : name_(std::move(name)), length_(length), fields_(fields) {}
 
+RecordLayout::RecordLayout(QString name, int length, std::vector<FieldDef> fields)
+    : name_(std::move(name)), length_(length), fields_(std::move(fields)) {}
+
 const FieldDef* RecordLayout::field(const QString& name) const {
   for (const FieldDef& f : fields_)
     if (f.name == name) return &f;

@@ -27,6 +27,7 @@ struct FieldDef {
 class RecordLayout {
  public:
   RecordLayout(QString name, int length, std::initializer_list<FieldDef> fields);
+  RecordLayout(QString name, int length, std::vector<FieldDef> fields);
 
   const QString& name() const { return name_; }
   int length() const { return length_; }
