@@ -6,6 +6,8 @@
 #include "client/app/FirmSettings.h"
 #include "client/app/Folders.h"
 
+class AccountChecks;
+class BusinessCalendar;
 class Choosers;
 class Clock;
 class Messages;
@@ -23,4 +25,8 @@ struct AppContext {
   Shell& shell;
   // The failure-handling mode (장애처리용), from the command-line parameter "TEST".
   bool failureHandling = false;
+  // Account checks over libKontra.so and the business calendar, made once at start (the client
+  // and fbtarn-cli set them; absent in tests that do not need them).
+  const AccountChecks* accounts = nullptr;
+  const BusinessCalendar* calendar = nullptr;
 };

@@ -14,6 +14,8 @@
 #include "client/app/FirmSettings.h"
 #include "client/app/LibraryFolders.h"
 #include "client/app/StartSequence.h"
+#include "client/app/calendar/AccountChecks.h"
+#include "client/app/calendar/BusinessCalendar.h"
 #include "client/app/forms/ClientApplication.h"
 #include "client/app/forms/DataModuleLink.h"
 #include "client/app/forms/Pictures.h"
@@ -73,6 +75,13 @@ int main(int argc, char* argv[]) {
   messages.setApplicationTitle(app::kStartTitle);
 
   AppContext context{folders, registry, firm, log, messages, choosers, clock, shell};
+  // The account-number library, loaded once; without it the client runs on and says so once.
+  KontraLibrary kontra(QCoreApplication::applicationDirPath());
+  if (!kontra.isLoaded()) messages.error(kontra.errorMessage());
+  const AccountChecks accounts(kontra, folders);
+  const BusinessCalendar calendar;
+  context.accounts = &accounts;
+  context.calendar = &calendar;
   // The data module opens nothing until the main window's first show.
   db::TDM1 dataModule(folders.data);
   DataModuleLink data(dataModule, folders.data, messages, log);
