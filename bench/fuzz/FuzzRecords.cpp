@@ -60,21 +60,27 @@ class Sink final : public ResultSink {
   }
   void section(const ResultStart& s) override {
     start(s);
-    check(!open_, "section inside a section");
+    // A section without details may be followed by the next one; one with details is closed.
+    check(!open_ || details_ == 0, "a section with details not closed");
     open_ = true;
+    details_ = 0;
   }
   void detail(const ResultDetail& d, const TransferKey& key) override {
     ::detail(d);
     check(open_, "detail outside a section");
     check(key.time.isValid(), "invalid batch key time");
+    ++details_;
   }
   void end() override {
     check(open_, "end outside a section");
     open_ = false;
   }
 
+  bool complete() const { return !open_ || details_ == 0; }
+
  private:
   bool open_ = false;
+  int details_ = 0;
 };
 
 const ResultKind kKinds[] = {ResultKind::Deposit, ResultKind::Withdrawal, ResultKind::Apartment};
@@ -99,7 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (data.isEmpty()) return 0;
   const ResultKind kind = kKinds[static_cast<unsigned char>(data[0]) % 3];
   Sink sink;
-  tolerant([&] { readTransferResults(data.mid(1), kind, sink); });
+  tolerant([&] {
+    readTransferResults(data.mid(1), kind, sink);
+    // A file read to its end leaves no section with details unclosed.
+    check(sink.complete(), "a cut section was read as complete");
+  });
 #elif FUZZ_READER == 2
   const QByteArray record = recordOf(data, 198);
   for (ResultKind kind : kKinds) {

@@ -23,9 +23,10 @@ class ConsentApplier {
  public:
   ConsentApplier(InboundRun& run, const ReceivedFile& file, QList<TEdiInfo>& lines)
       : run_(run), file_(file), lines_(lines),
-        find_(run.connection, QStringLiteral("SELECT rowid FROM TongRegister WHERE Giganid = :gigan AND Bankcd = :bank AND "
-                                             "DisplayBankno = :account AND NapbuNO = :payer "
-                                             "ORDER BY Giganid, Bankcd, Bankno, NapbuNO LIMIT 1")),
+        // No ORDER BY: it would lead the planner to the primary key and a scan of the
+        // institution's rows per record; the first row in key order is chosen below.
+        find_(run.connection, QStringLiteral("SELECT rowid, Bankno FROM TongRegister WHERE Giganid = :gigan AND Bankcd = :bank "
+                                             "AND DisplayBankno = :account AND NapbuNO = :payer")),
         update_(run.connection, QStringLiteral("UPDATE TongRegister SET ResultYN = :accepted, Status = :status, "
                                                "ResultCD = :code, Receivedate = :now WHERE rowid = :row")) {
     // The institutions whose consent result document this file is: withdrawal institutions
@@ -85,9 +86,13 @@ class ConsentApplier {
         .bind(QStringLiteral(":account"), r.account)
         .bind(QStringLiteral(":payer"), r.payerNumber);
     stored(find_.exec());
-    if (!find_.next()) return false;
-    const qint64 row = find_.value(0).toLongLong();
-    find_.finish();
+    qint64 row = -1;
+    QString first;
+    while (find_.next()) {
+      const QString bankNo = find_.value(1).toString();
+      if (row < 0 || bankNo < first) row = find_.value(0).toLongLong(), first = bankNo;
+    }
+    if (row < 0) return false;
     const int code = consentResultCode(r.resultCode);
     // "2005" (the same payer and account asked twice) means the consent stands.
     const bool accepted = r.flag == QLatin1String("Y") || code == 2005;

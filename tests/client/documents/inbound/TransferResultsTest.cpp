@@ -2,6 +2,7 @@
 // bank answers them, and applied back to the batches they came from.
 #include "client/documents/BatchKey.h"
 #include "client/documents/InboundRecords.h"
+#include "common/Progress.h"
 #include "tests/client/documents/inbound/InboundFixture.h"
 
 using namespace documents;
@@ -261,6 +262,49 @@ TEST_F(TransferResults, AFailureEndsTheProcessingAndKeepsTheFilesAppliedBefore) 
   EXPECT_EQ(results_.lines.size(), 2);
   EXPECT_EQ(rows(QStringLiteral("SELECT State FROM Tong1")), (QStringList{"3", "3"}));
   EXPECT_EQ(rows(QStringLiteral("SELECT State FROM Tong21")), QStringList{"2"});
+}
+
+// Counts what the processor reports and answers the steps from a script.
+class ScriptedProgress final : public Progress {
+ public:
+  explicit ScriptedProgress(int stepsAllowed) : allowed_(stepsAllowed) {}
+  void start(const QString& text, int total) override { log << QStringLiteral("start %1: %2").arg(total).arg(text); }
+  bool step() override {
+    log << QStringLiteral("step");
+    return allowed_-- > 0;
+  }
+  void finish() override { log << QStringLiteral("finish"); }
+  QStringList log;
+
+ private:
+  int allowed_;
+};
+
+TEST_F(TransferResults, ALongFileShowsProgressAndCanBeCancelled) {
+  a_ = header(QStringLiteral("Tong1"), QStringLiteral("D1"), QStringLiteral("2024-05-20"));
+  for (int i = 0; i < 300; ++i) detail(QStringLiteral("Tong2"), a_, QStringLiteral("04"), QString::number(1000 + i), 10);
+  received(QStringLiteral("TR001"),
+           bankAnswer(generateAndSend(QStringLiteral("Tong1"), generationTime()).value(QStringLiteral("Tong1_1"))));
+  const QString start = QStringLiteral("start 2: [대량입금] TR001 결과를 반영하고 있습니다.");
+
+  ScriptedProgress cancelling(0);
+  InboundRun r = inbound();
+  r.progress = &cancelling;
+  try {
+    ProcessDepositResults(r);
+    ADD_FAILURE() << "not cancelled";
+  } catch (const ProcessingError& e) {
+    EXPECT_EQ(e.message(), QStringLiteral("수신 자료 처리를 취소하였습니다."));
+  }
+  EXPECT_EQ(cancelling.log, (QStringList{start, "step", "finish"}));
+  EXPECT_TRUE(results_.lines.isEmpty());
+  EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Tong2 WHERE State = 3")), QStringList{"0"});
+
+  ScriptedProgress going(10);
+  r.progress = &going;
+  ASSERT_TRUE(ProcessDepositResults(r));
+  EXPECT_EQ(going.log, (QStringList{start, "step", "finish"}));
+  EXPECT_EQ(results_.texts(), QStringList{"1|가온상사|TR001|300|3000"});
 }
 
 TEST_F(TransferResults, NoFileOfTheKindChangesNothing) {
