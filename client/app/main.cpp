@@ -22,6 +22,7 @@
 #include "client/app/forms/StartWindow.h"
 #include "client/app/forms/TfmMain.h"
 #include "client/app/utilities/CommunicationSettings.h"
+#include "client/batches/forms/DepositScreens.h"
 #include "client/codes/forms/CodeDialogs.h"
 #include "client/db/TDM1.h"
 #include "common/Clock.h"
@@ -38,6 +39,7 @@ void registerAreas(TfmMain& window, AppContext& context, db::TDM1& dataModule) {
   ScreenCatalog& catalog = window.catalog();
   catalog.setAction(Command::CommSettings, [&context](const MenuItem&) { runCommunicationSettings(context); });
   codes::registerCodeDialogs(catalog, context, dataModule, &window);
+  batches::registerDepositScreens(catalog, context, dataModule, &window);
 }
 
 }  // namespace

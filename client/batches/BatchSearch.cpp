@@ -1,0 +1,104 @@
+#include "client/batches/BatchSearch.h"
+
+#include <QSet>
+
+#include "client/batches/RowSet.h"
+#include "common/Texts.h"
+
+namespace batches {
+
+std::optional<QDate> searchDate(const QString& text, bool* valid) {
+  QString t = text;
+  t.remove(u'-');
+  t = t.trimmed();
+  *valid = true;
+  if (t.isEmpty()) return std::nullopt;
+  const QDate d = t.size() == 8 ? texts::fromCompactDate(t) : QDate();
+  if (!d.isValid()) *valid = false;
+  return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+QList<CodeItem> headerSearchInstitutions(db::Connection& connection, db::Status* status) {
+  QList<CodeItem> out{{QString(), QString()}};
+  db::Query q(connection, QStringLiteral("SELECT ToID10, Name FROM UserCode WHERE ToID10 <> ''"));
+  const db::Status s = q.exec();
+  if (status) *status = s;
+  while (s && q.next()) out.append({q.value(0).toString().trimmed(), q.value(1).toString()});
+  return out;
+}
+
+QStringList detailSearchFundNames(db::Connection& connection, db::Status* status) {
+  QStringList out{QString()};
+  db::Query q(connection, QStringLiteral("SELECT Name FROM CodeV GROUP BY Name"));
+  const db::Status s = q.exec();
+  if (status) *status = s;
+  while (s && q.next()) out << q.value(0).toString();
+  return out;
+}
+
+Condition headerCondition(const HeaderCriteria& criteria, const QDate& from, const QDate& to) {
+  Condition c;
+  QStringList parts;
+  if (!criteria.institution.isEmpty()) {
+    parts << QStringLiteral("GiganID10 = :s_gigan");
+    c.params.push_back({QStringLiteral(":s_gigan"), criteria.institution});
+  }
+  if (from.isValid()) {
+    parts << QStringLiteral("IcheDate >= :s_from");
+    c.params.push_back({QStringLiteral(":s_from"), from});
+  }
+  if (to.isValid()) {
+    parts << QStringLiteral("IcheDate <= :s_to");
+    c.params.push_back({QStringLiteral(":s_to"), to});
+  }
+  c.sql = parts.join(QStringLiteral(" AND "));
+  return c;
+}
+
+Condition detailCondition(db::Connection& connection, const DetailCriteria& criteria) {
+  Condition c;
+  QStringList parts;
+  if (!criteria.fundName.isEmpty()) {
+    // The code of the chosen name: the first row with that name.
+    db::Query q(connection, QStringLiteral("SELECT NAME, ID FROM CodeV WHERE NAME = :name"));
+    q.bind(QStringLiteral(":name"), criteria.fundName);
+    QString id;
+    if (q.exec() && q.next()) id = q.value(1).toString();
+    parts << QStringLiteral("Gubun = :s_fund");
+    c.params.push_back({QStringLiteral(":s_fund"), id});
+  }
+  // "Begins with", compared as text: no pattern characters, no case folding.
+  if (!criteria.name.isEmpty()) {
+    parts << QStringLiteral("substr(Bigo, 1, length(:s_name)) = :s_name");
+    c.params.push_back({QStringLiteral(":s_name"), criteria.name});
+  }
+  QString account = criteria.account;
+  account.remove(u'-');  // accounts are stored without hyphens
+  if (!account.isEmpty()) {
+    parts << QStringLiteral("substr(BankNo, 1, length(:s_acct)) = :s_acct");
+    c.params.push_back({QStringLiteral(":s_acct"), account});
+  }
+  c.sql = parts.join(QStringLiteral(" AND "));
+  return c;
+}
+
+int findRow(RowSet& rows, const Condition& condition, int startRow, db::Status* status) {
+  if (startRow < 0) startRow = 0;
+  if (startRow >= rows.count()) return -1;
+  if (condition.sql.isEmpty()) return startRow;
+  QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(rows.key(), rows.table());
+  if (!rows.condition().isEmpty()) sql += u'(' + rows.condition() + QStringLiteral(") AND ");
+  sql += u'(' + condition.sql + u')';
+  db::Query q(rows.connection(), sql);
+  q.bind(rows.params()).bind(condition.params);
+  const db::Status s = q.exec();
+  if (status) *status = s;
+  if (!s) return -1;
+  QSet<qint64> matches;
+  while (q.next()) matches.insert(q.value(0).toLongLong());
+  for (int row = startRow; row < rows.count(); ++row)
+    if (matches.contains(rows.id(row))) return row;
+  return -1;
+}
+
+}  // namespace batches

@@ -1,0 +1,52 @@
+#pragma once
+// The search dialogs' conditions and the search itself: the first row of a grid, from a given
+// row on, that also meets a condition. Every typed value is a bound parameter and texts match
+// literally (a quote, '%' or '_' is just a character).
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "client/batches/CodeNames.h"
+#include "client/db/Sql.h"
+
+namespace batches {
+
+class RowSet;
+
+// A date typed into a search field: empty (nothing, valid) or a calendar date as "YYYY-MM-DD"
+// or "YYYYMMDD". `valid` is false for any other text.
+std::optional<QDate> searchDate(const QString& text, bool* valid);
+
+// The header search: institution (code, empty for any) and a transfer-date range.
+struct HeaderCriteria {
+  QString institution;
+  QString from, to;  // as typed
+};
+// The header dialog's institutions: an empty entry first, then (ToID10, Name) of every
+// institution with a deposit code.
+QList<CodeItem> headerSearchInstitutions(db::Connection& connection, db::Status* status = nullptr);
+
+// The detail search: fund kind (its name, empty for any), the name and the account as their
+// beginnings.
+struct DetailCriteria {
+  QString fundName;
+  QString name;
+  QString account;
+};
+// The detail dialog's fund names: an empty entry first, then every name of CodeV once.
+QStringList detailSearchFundNames(db::Connection& connection, db::Status* status = nullptr);
+
+// The condition and parameters of the criteria (empty condition: everything matches).
+struct Condition {
+  QString sql;
+  db::Params params;
+};
+Condition headerCondition(const HeaderCriteria& criteria, const QDate& from, const QDate& to);
+Condition detailCondition(db::Connection& connection, const DetailCriteria& criteria);
+
+// The first row of `rows`, from `startRow` on, that meets `condition` as well; -1 for none.
+int findRow(RowSet& rows, const Condition& condition, int startRow, db::Status* status = nullptr);
+
+}  // namespace batches

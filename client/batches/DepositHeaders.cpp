@@ -1,0 +1,585 @@
+#include "client/batches/DepositHeaders.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "client/app/ActivityLog.h"
+#include "client/app/calendar/AccountChecks.h"
+#include "client/app/calendar/BusinessCalendar.h"
+#include "client/batches/BatchTables.h"
+#include "client/batches/BatchWork.h"
+#include "client/batches/CodeNames.h"
+#include "client/batches/DetailView.h"
+#include "client/batches/RowOperations.h"
+#include "client/db/TDM1.h"
+#include "common/Clock.h"
+#include "common/Cp949.h"
+#include "common/Messages.h"
+#include "common/Texts.h"
+
+namespace batches {
+namespace {
+
+const QString kPrintingUnavailable =
+    QStringLiteral("프린터 출력은 아직 준비되지 않았습니다.\r출력 방법을 파일로 선택하여 저장하십시오.");
+
+const QStringList& headerFields() {
+  static const QStringList fields{
+      QStringLiteral("TongID"),   QStringLiteral("GiganID10"), QStringLiteral("Pass"),      QStringLiteral("IcheDate"),
+      QStringLiteral("IcheEDate"), QStringLiteral("SendDate"), QStringLiteral("Rdate"),     QStringLiteral("State"),
+      QStringLiteral("TotNo"),    QStringLiteral("TotMoney"),  QStringLiteral("MoBankNo"),  QStringLiteral("BankCode"),
+      QStringLiteral("Comment"),  QStringLiteral("E1TotNo"),   QStringLiteral("E1TotMon"),  QStringLiteral("E1JunNo"),
+      QStringLiteral("E1JunMon"), QStringLiteral("E1JoNo"),    QStringLiteral("E1JoMon"),   QStringLiteral("E1SucNo"),
+      QStringLiteral("E1SucMon"), QStringLiteral("Salary"),    QStringLiteral("DataNo"),    QStringLiteral("Stime"),
+      QStringLiteral("TOIO"),     QStringLiteral("FileGubun")};
+  return fields;
+}
+
+QStringList orderFields(HeaderOrder order) {
+  switch (order) {
+    case HeaderOrder::None: return {};
+    case HeaderOrder::Institution: return {QStringLiteral("GiganID10")};
+    case HeaderOrder::TransferDate: return {QStringLiteral("IcheDate")};
+    case HeaderOrder::SendDate: return {QStringLiteral("SendDate")};
+    case HeaderOrder::State: return {QStringLiteral("State")};
+  }
+  return {};
+}
+
+QString moneyText(const QVariant& v) { return v.isNull() ? QString() : texts::money(v.toLongLong()); }
+
+// A date as typed ("2024-03-15", "20240315", the mask's blanks): invalid when it is none.
+QDate typedDate(const QVariant& value) {
+  QString t = value.toString();
+  t.remove(u'-');
+  t.remove(u'_');
+  t.remove(u' ');
+  return t.size() == 8 ? texts::fromCompactDate(t) : QDate();
+}
+
+}  // namespace
+
+const QString DepositHeaders::kCaption = QStringLiteral("대량입금-이용기관정보");
+
+QStringList detailOrderFields(DetailOrder order) {
+  switch (order) {
+    case DetailOrder::None: return {QStringLiteral("TongID")};
+    case DetailOrder::Account: return {QStringLiteral("TongID"), QStringLiteral("BankCode"), QStringLiteral("BankNo")};
+    case DetailOrder::FundKind: return {QStringLiteral("TongID"), QStringLiteral("Gubun")};
+  }
+  return {};
+}
+
+std::optional<QString> postFailureMessage(const db::Status& status) {
+  const QString text = status.message + u' ' + status.detail;
+  if (text.contains(QStringLiteral("UNIQUE constraint failed"), Qt::CaseInsensitive) ||
+      text.contains(QStringLiteral("PRIMARY KEY"), Qt::CaseInsensitive))
+    return QStringLiteral("코드가 중복됩니다.");
+  if (text.contains(QStringLiteral("NOT NULL constraint failed"), Qt::CaseInsensitive) ||
+      text.contains(QStringLiteral("CHECK constraint failed"), Qt::CaseInsensitive))
+    return QStringLiteral("필수항목이 누락되었습니다.");
+  return std::nullopt;
+}
+
+DepositHeaders::DepositHeaders(BatchContext& context)
+    : context_(context), rows_(context.data.connection(), QStringLiteral("Tong1"), QStringLiteral("TongID"), headerFields()) {
+  printOption_.fileName = context.programFolder + QStringLiteral("FbTarn.txt");
+}
+
+DepositHeaders::~DepositHeaders() = default;
+
+const QStringList& DepositHeaders::columnTitles() {
+  static const QStringList titles{QStringLiteral("기관코드"), QStringLiteral("의뢰건수"), QStringLiteral("의 뢰 금 액"),
+                                  QStringLiteral("이체일자"), QStringLiteral("송신일자"), QStringLiteral("수신일자"),
+                                  QStringLiteral("상   태")};
+  return titles;
+}
+
+db::Status DepositHeaders::open() {
+  db::Connection& c = context_.data.connection();
+  institutions_.clear();
+  {
+    // The institutions with a deposit code, in the order of that code.
+    db::Query q(c, QStringLiteral("SELECT Name, TOID10, TOPASS, BankNoT1 FROM UserCode WHERE TOID10 <> '' ORDER BY TOID10"));
+    if (db::Status s = q.exec(); !s) return s;
+    while (q.next())
+      institutions_.append({q.value(0).toString(), q.value(1).toString().trimmed(), q.value(2).toString(), q.value(3).toString()});
+  }
+  templates_.clear();
+  {
+    db::Query q(c, QStringLiteral("SELECT TongID, GroupName, TotNo FROM GroupTo1 ORDER BY TongID"));
+    if (db::Status s = q.exec(); !s) return s;
+    while (q.next())
+      templates_.append({q.value(1).toString() + QStringLiteral("     \b") + plainText(q.value(2)) + QStringLiteral("건"),
+                         q.value(0).toLongLong()});
+  }
+  return reload(-1);
+}
+
+db::Status DepositHeaders::reload(qint64 keepId) {
+  const int oldRow = current_;
+  rows_.setOrder(orderFields(order_));
+  const db::Status s = rows_.reload();
+  if (!s) {
+    current_ = -1;
+    return s;
+  }
+  current_ = keepId >= 0 ? rows_.rowOf(keepId) : -1;
+  if (current_ < 0) current_ = rows_.count() == 0 ? -1 : std::clamp(oldRow, 0, rows_.count() - 1);
+  return s;
+}
+
+QVariant DepositHeaders::rowValue(int row, const QString& field) { return rows_.value(row, field); }
+
+QString DepositHeaders::cellText(int row, int column) {
+  switch (column) {
+    case 0: return rows_.value(row, QStringLiteral("GiganID10")).toString();
+    case 1: return moneyText(rows_.value(row, QStringLiteral("TotNo")));
+    case 2: return moneyText(rows_.value(row, QStringLiteral("TotMoney")));
+    case 3: return plainText(rows_.value(row, QStringLiteral("IcheDate")));
+    case 4: {
+      const QVariant state = rows_.value(row, QStringLiteral("State"));
+      return !state.isNull() && state.toInt() > 1 ? plainText(rows_.value(row, QStringLiteral("SendDate"))) : QString();
+    }
+    case 5: return plainText(rows_.value(row, QStringLiteral("Rdate")));
+    case 6: return stateName(rows_.value(row, QStringLiteral("State")));
+    default: return {};
+  }
+}
+
+void DepositHeaders::setCurrentRow(int row) {
+  if (editing() || row < 0 || row >= rows_.count()) return;
+  current_ = row;
+}
+
+void DepositHeaders::setSelectedRows(const QList<int>& rows) {
+  selected_ = rows;
+  std::sort(selected_.begin(), selected_.end());
+}
+
+bool DepositHeaders::isEnabled(HeaderCommand command) const {
+  const bool browse = mode_ == Mode::Browse;
+  const bool rows = rows_.count() > 0 && current_ >= 0;
+  switch (command) {
+    case HeaderCommand::Insert:
+    case HeaderCommand::Group:
+    case HeaderCommand::Close: return browse;
+    case HeaderCommand::Edit: {
+      if (!browse || !rows) return false;
+      const QVariant state = const_cast<RowSet&>(rows_).value(current_, QStringLiteral("State"));
+      return state.isNull() || state.toInt() < kSent;
+    }
+    case HeaderCommand::Delete:
+    case HeaderCommand::CopyAll:
+    case HeaderCommand::CopyFailed:
+    case HeaderCommand::Search:
+    case HeaderCommand::Sort:
+    case HeaderCommand::Results:
+    case HeaderCommand::Print:
+    case HeaderCommand::PrintList: return browse && rows;
+    case HeaderCommand::Details: return (browse && rows) || !browse;
+    case HeaderCommand::Save:
+    case HeaderCommand::Cancel: return !browse;
+  }
+  return false;
+}
+
+const Institution* DepositHeaders::institutionFor(const QString& code) const {
+  for (const Institution& i : institutions_)
+    if (i.code == code) return &i;
+  return nullptr;
+}
+
+int DepositHeaders::institutionIndex() const {
+  const QString code = editing() ? pending_.value(QStringLiteral("GiganID10")).toString().trimmed()
+                                 : const_cast<RowSet&>(rows_).value(current_, QStringLiteral("GiganID10")).toString().trimmed();
+  for (int i = 0; i < institutions_.size(); ++i)
+    if (institutions_[i].code == code) return i;
+  return -1;
+}
+
+void DepositHeaders::chooseInstitution(int index) {
+  if (!editing() || index < 0 || index >= institutions_.size()) return;
+  pending_.insert(QStringLiteral("GiganID10"), institutions_[index].code);
+}
+
+QString DepositHeaders::value(const QString& field) {
+  auto get = [&](const QString& f) { return editing() ? pending_.value(f) : rows_.value(current_, f); };
+  if (field == QLatin1String("MoBankNoTxt")) {
+    const QString account = get(QStringLiteral("MoBankNo")).toString();
+    return account.isEmpty() ? QString() : context_.accounts.accountDisplay(get(QStringLiteral("BankCode")).toString(), account);
+  }
+  return plainText(get(field));
+}
+
+QString DepositHeaders::setValue(const QString& field, const QString& text) {
+  if (!editing()) return value(field);
+  QString kept;
+  if (field == QLatin1String("Pass")) {
+    // Latin input: printable ASCII only, eight characters.
+    for (QChar c : text)
+      if (c.unicode() >= 0x20 && c.unicode() < 0x7F && kept.size() < 8) kept += c;
+  } else if (field == QLatin1String("IcheDate")) {
+    kept = text.left(10);
+  } else if (field == QLatin1String("Comment")) {
+    kept = cutText(text, 0, 80);
+  } else {
+    return value(field);
+  }
+  pending_.insert(field, kept);
+  return kept;
+}
+
+bool DepositHeaders::insert() {
+  if (!isEnabled(HeaderCommand::Insert)) return false;
+  if (institutions_.isEmpty()) {
+    context_.messages.information(QStringLiteral("환경설정의 이용자설정에서 기관코드을 등록하신 후 작업하십시오."));
+    return false;
+  }
+  qint64 id = 0;
+  try {
+    id = context_.data.nextDepositHeader();
+  } catch (const db::DbError& e) {
+    context_.log.log(e.message(), true);
+    context_.messages.error(e.message());
+    return false;
+  }
+  pending_.clear();
+  selected_.clear();
+  pending_.insert(QStringLiteral("TongID"), id);
+  pending_.insert(QStringLiteral("GiganID10"), institutions_.first().code);
+  pending_.insert(QStringLiteral("Salary"), 1);
+  pending_.insert(QStringLiteral("FileGubun"), QStringLiteral("11"));
+  pending_.insert(QStringLiteral("BankCode"), QStringLiteral("11"));
+  pending_.insert(QStringLiteral("IcheEDate"), context_.calendar.nextBusinessDay(context_.clock));
+  pending_.insert(QStringLiteral("TotNo"), 0);
+  pending_.insert(QStringLiteral("TotMoney"), 0);
+  pending_.insert(QStringLiteral("State"), kNoDetails);
+  for (const char* f : {"E1TotNo", "E1TotMon", "E1JunNo", "E1JunMon", "E1JoNo", "E1JoMon", "E1SucNo", "E1SucMon"})
+    pending_.insert(QString::fromLatin1(f), 0);
+  pending_.insert(QStringLiteral("Pass"), QString());
+  pending_.insert(QStringLiteral("Comment"), QString());
+  mode_ = Mode::Insert;
+  focus_ = QStringLiteral("GiganID10");
+  return true;
+}
+
+bool DepositHeaders::edit() {
+  if (!isEnabled(HeaderCommand::Edit)) return false;
+  pending_.clear();
+  selected_.clear();
+  for (const QString& f : headerFields()) pending_.insert(f, rows_.value(current_, f));
+  mode_ = Mode::Edit;
+  focus_ = QStringLiteral("GiganID10");
+  return true;
+}
+
+void DepositHeaders::cancel() {
+  if (!editing()) return;
+  pending_.clear();
+  mode_ = Mode::Browse;
+  focus_ = kGridFocus;
+}
+
+void DepositHeaders::closing() { cancel(); }
+
+bool DepositHeaders::refuse(const QString& message, const QString& field) {
+  context_.messages.information(message);
+  focus_ = field;
+  return false;
+}
+
+QDate DepositHeaders::pendingDate() const { return typedDate(pending_.value(QStringLiteral("IcheDate"))); }
+
+void DepositHeaders::log(const QString& line) const { context_.log.log(line); }
+
+void DepositHeaders::postFailed(const db::Status& status) {
+  context_.log.log(status.text(), true);
+  context_.messages.error(postFailureMessage(status).value_or(status.message));
+}
+
+bool DepositHeaders::checkAndStore() {
+  const QDate today = context_.clock.today();
+  const QDate date = pendingDate();
+  if (!date.isValid() || date < today)  // an empty date counts as before today
+    return refuse(QStringLiteral("이체일자가 현재일자 보다 이전일자 입니다."), QStringLiteral("IcheDate"));
+  if (date > context_.calendar.latestTransferDate(today))
+    return refuse(QStringLiteral("이체일자는 현재일자 부터 20일 이내의 일자를 입력하세요."), QStringLiteral("IcheDate"));
+  if (context_.calendar.isHoliday(date))
+    return refuse(QStringLiteral("지정된 이체일자는 공휴일입니다.\r이체일자를 다시 지정하십시오."), QStringLiteral("IcheDate"));
+  const QString code = pending_.value(QStringLiteral("GiganID10")).toString().trimmed();
+  if (code.isEmpty()) return refuse(QStringLiteral("기관명 항목이 누락되었습니다. "), QStringLiteral("GiganID10"));
+  const QString pass = pending_.value(QStringLiteral("Pass")).toString();
+  if (pass.isEmpty()) return refuse(QStringLiteral("기관비밀번호 항목이 누락되었습니다."), QStringLiteral("Pass"));
+  const Institution* institution = institutionFor(code);
+  if (!institution || pass != institution->password)
+    return refuse(QStringLiteral("기관비밀번호가 틀립니다."), QStringLiteral("Pass"));
+  const QString comment = pending_.value(QStringLiteral("Comment")).toString();
+  if (!cp949::canEncode(comment)) return refuse(cp949::unencodableMessage(comment), QStringLiteral("Comment"));
+
+  pending_.insert(QStringLiteral("GiganID10"), code);
+  pending_.insert(QStringLiteral("TOIO"), 1);
+  pending_.insert(QStringLiteral("IcheDate"), date);
+  pending_.insert(QStringLiteral("IcheEDate"), date);
+  pending_.insert(QStringLiteral("MoBankNo"), institution->account);
+
+  db::Connection& c = context_.data.connection();
+  db::Status s;
+  if (mode_ == Mode::Insert) {
+    QStringList fields, marks;
+    db::Params params;
+    for (auto it = pending_.cbegin(); it != pending_.cend(); ++it) {
+      fields << it.key();
+      marks << u':' + it.key();
+      params.push_back({u':' + it.key(), it.value()});
+    }
+    s = c.exec(QStringLiteral("INSERT INTO Tong1 (%1) VALUES (%2)").arg(fields.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+               params);
+  } else {
+    db::Params params;
+    for (const char* f : {"GiganID10", "Pass", "IcheDate", "IcheEDate", "MoBankNo", "TOIO", "Comment", "TongID"})
+      params.push_back({u':' + QString::fromLatin1(f), pending_.value(QString::fromLatin1(f))});
+    s = c.exec(QStringLiteral("UPDATE Tong1 SET GiganID10 = :GiganID10, Pass = :Pass, IcheDate = :IcheDate, IcheEDate = :IcheEDate, "
+                              "MoBankNo = :MoBankNo, TOIO = :TOIO, Comment = :Comment WHERE TongID = :TongID"),
+               params);
+  }
+  if (!s) {
+    postFailed(s);
+    focus_ = QStringLiteral("GiganID10");
+    return false;
+  }
+  return true;
+}
+
+bool DepositHeaders::save() {
+  if (!isEnabled(HeaderCommand::Save)) return false;
+  const QVariant previousDate = pending_.value(QStringLiteral("IcheDate"));
+  if (!checkAndStore()) {
+    // The date stays as typed for the user to correct.
+    pending_.insert(QStringLiteral("IcheDate"), previousDate);
+    return false;
+  }
+  const qint64 id = pending_.value(QStringLiteral("TongID")).toLongLong();
+  log(headerLogLine(context_.data.connection(), BatchTables::deposit(), id, kCaption,
+                    mode_ == Mode::Insert ? QStringLiteral(" 자료입력") : QStringLiteral(" 자료수정")));
+  pending_.clear();
+  mode_ = Mode::Browse;
+  focus_ = kGridFocus;
+  if (const db::Status s = reload(id); !s) postFailed(s);
+  return true;
+}
+
+bool DepositHeaders::removeSelected() {
+  if (!isEnabled(HeaderCommand::Delete)) return false;
+  QList<qint64> ids;
+  for (int row : selected_) ids << rows_.id(row);
+  RowOpContext op{context_.messages, context_.log, context_.data.connection()};
+  const QList<qint64> deleted = deleteHeaders(op, BatchTables::deposit(), kCaption, ids, currentId());
+  selected_.clear();
+  if (const db::Status s = reload(-1); !s) postFailed(s);
+  focus_ = kGridFocus;
+  return !deleted.isEmpty();
+}
+
+std::optional<DetailOpening> DepositHeaders::details() {
+  if (!isEnabled(HeaderCommand::Details)) return std::nullopt;
+  if (editing() && !save()) return std::nullopt;
+  if (current_ < 0) return std::nullopt;
+  const QString code = rows_.value(current_, QStringLiteral("GiganID10")).toString().trimmed();
+  if (code.isEmpty()) {
+    focus_ = QStringLiteral("GiganID10");
+    return std::nullopt;
+  }
+  DetailOpening o;
+  o.headerId = currentId();
+  const QVariant state = rows_.value(current_, QStringLiteral("State"));
+  o.readOnly = !state.isNull() && state.toInt() > kWaiting;
+  o.headerDate = texts::fromIsoDate(rows_.value(current_, QStringLiteral("IcheDate")).toString());
+  o.institutionName = context_.data.connection()
+                          .scalar(QStringLiteral("SELECT Name FROM UserCode WHERE TOID10 = :code"), {{QStringLiteral(":code"), code}})
+                          .toString();
+  o.title = QStringLiteral("대량입금-") + o.institutionName + QStringLiteral(" 이체자료");
+  return o;
+}
+
+void DepositHeaders::detailsClosed(qint64 headerId) {
+  if (const db::Status s = reload(headerId); !s) postFailed(s);
+}
+
+bool DepositHeaders::toggle(int row) {
+  if (editing() || rows_.count() == 0 || row < 0 || row >= rows_.count()) return false;
+  current_ = row;
+  const QVariant state = rows_.value(row, QStringLiteral("State"));
+  if (state.isNull() || (state.toInt() != kHeld && state.toInt() != kWaiting)) return false;
+  const bool release = state.toInt() == kHeld;
+  const QString question = release ? QStringLiteral("\"송신불가\"를 \"송신대기\"로 변환하시겠습니까?")
+                                   : QStringLiteral("\"송신대기\"를 \"송신불가\"로 변환하시겠습니까?");
+  if (!context_.messages.confirm(question, false)) return false;
+  const qint64 id = currentId();
+  db::Connection& c = context_.data.connection();
+  if (const db::Status s = setBatchState(c, BatchTables::deposit(), id, release ? kWaiting : kHeld); !s) {
+    postFailed(s);
+    return false;
+  }
+  log(headerLogLine(c, BatchTables::deposit(), id, kCaption, QStringLiteral(" 상태변경")));
+  reload(id);
+  return true;
+}
+
+bool DepositHeaders::copy(bool failedOnly) {
+  if (!isEnabled(failedOnly ? HeaderCommand::CopyFailed : HeaderCommand::CopyAll)) return false;
+  db::Connection& c = context_.data.connection();
+  const CopyOutcome out =
+      copyDepositBatch(c, context_.messages, currentId(), failedOnly, context_.calendar.nextBusinessDay(context_.clock));
+  selected_.clear();
+  if (out.newId >= 0)
+    log(headerLogLine(c, BatchTables::deposit(), out.newId, kCaption,
+                      failedOnly ? QStringLiteral(" 불능복사") : QStringLiteral(" 전체복사")));
+  if (!out.status) {
+    postFailed(out.status);
+    if (out.newId >= 0)
+      context_.messages.information(
+          QStringLiteral("자료 복사가 끝까지 완료되지 못했습니다.\r복사된 %1건의 자료는 송신되지 않도록 \"송신불가\" 상태로 두었습니다.")
+              .arg(out.rows));
+  }
+  reload(out.newId);
+  if (out.replacedBankCodes)
+    context_.messages.information(QStringLiteral("은행코드 21,26은 조흥/신한은행 통합으로 88로 자동으로 바뀌었습니다."));
+  return out.newId >= 0;
+}
+
+bool DepositHeaders::copyTemplate(qint64 templateId) {
+  if (!isEnabled(HeaderCommand::Group)) return false;
+  selected_.clear();
+  db::Connection& c = context_.data.connection();
+  const CopyOutcome out = copyDepositTemplate(c, context_.messages, templateId, context_.calendar.nextBusinessDay(context_.clock));
+  if (out.newId >= 0) log(headerLogLine(c, BatchTables::deposit(), out.newId, kCaption, QStringLiteral(" 그룹복사")));
+  if (!out.status) {
+    postFailed(out.status);
+    if (out.newId >= 0)
+      context_.messages.information(
+          QStringLiteral("그룹 자료 복사가 끝까지 완료되지 못했습니다.\r복사된 %1건의 자료는 송신되지 않도록 \"송신불가\" 상태로 두었습니다.")
+              .arg(out.rows));
+  }
+  reload(out.newId);
+  return out.newId >= 0;
+}
+
+bool DepositHeaders::find(const HeaderCriteria& criteria, bool fromFirst, QString* dateFocus) {
+  if (!isEnabled(HeaderCommand::Search)) return false;
+  bool validFrom = true, validTo = true;
+  const std::optional<QDate> from = searchDate(criteria.from, &validFrom);
+  const std::optional<QDate> to = searchDate(criteria.to, &validTo);
+  if (!validFrom || !validTo) {
+    context_.messages.information(QStringLiteral("검색 조건으로 입력된 일자 데이타가 적합하지 않습니다."));
+    if (dateFocus) *dateFocus = validFrom ? QStringLiteral("to") : QStringLiteral("from");
+    return false;
+  }
+  const Condition condition = headerCondition(criteria, from.value_or(QDate()), to.value_or(QDate()));
+  db::Status s;
+  const int row = findRow(rows_, condition, fromFirst ? 0 : current_ + 1, &s);
+  if (!s) {
+    postFailed(s);
+    return false;
+  }
+  if (row < 0) {
+    context_.messages.information(fromFirst ? QStringLiteral("조건에 해당하는 자료가 없습니다.")
+                                            : QStringLiteral("더이상 조건에 해당하는 자료가 없습니다."));
+    return false;
+  }
+  current_ = row;
+  return true;
+}
+
+void DepositHeaders::sort(HeaderOrder order) {
+  if (!isEnabled(HeaderCommand::Sort)) return;
+  order_ = order;
+  if (const db::Status s = reload(currentId()); !s) postFailed(s);
+}
+
+std::optional<ResultSummary> DepositHeaders::results() {
+  if (!isEnabled(HeaderCommand::Results)) return std::nullopt;
+  auto v = [&](const char* f) { return rows_.value(current_, QString::fromLatin1(f)).toLongLong(); };
+  ResultSummary r;
+  r.lines = {{QStringLiteral("전  체"), v("E1TotNo"), v("E1TotMon")},
+             {QStringLiteral("중앙회"), v("E1JunNo"), v("E1JunMon")},
+             {QStringLiteral("회원조합"), v("E1JoNo"), v("E1JoMon")},
+             {QStringLiteral("타  행"), v("E1SucNo"), v("E1SucMon")},
+             {QStringLiteral("이체불능"), v("E1TotNo") - v("E1JunNo") - v("E1JoNo") - v("E1SucNo"),
+              v("E1TotMon") - v("E1JunMon") - v("E1JoMon") - v("E1SucMon")}};
+  return r;
+}
+
+bool DepositHeaders::printList() {
+  if (!isEnabled(HeaderCommand::PrintList)) return false;
+  context_.messages.information(kPrintingUnavailable);
+  return false;
+}
+
+bool DepositHeaders::print() {
+  if (!isEnabled(HeaderCommand::Print)) return false;
+  const TFBPrintOption& o = printOption_;
+  RowSet details(context_.data.connection(), QStringLiteral("Tong2"), QStringLiteral("Tong2ID"), depositDetailFields());
+  QString condition = QStringLiteral("TongID = :id");
+  if (o.offersData && o.data == TFBPrintOption::Transferred) condition += QStringLiteral(" AND IcheYebu = 'Y'");
+  if (o.offersData && o.data == TFBPrintOption::Failed) condition += QStringLiteral(" AND COALESCE(IcheYebu, '') <> 'Y'");
+  details.setCondition(condition, {{QStringLiteral(":id"), currentId()}});
+  details.setOrder(detailOrderFields(detailOrder_));
+  if (const db::Status s = details.reload(); !s) {
+    postFailed(s);
+    return false;
+  }
+  if ((o.toFile || o.style == TFBPrintOption::List) && details.count() == 0) {
+    context_.messages.information(QStringLiteral("출력할 내용이 없습니다."));
+    return false;
+  }
+  if (!o.toFile) {
+    context_.messages.information(kPrintingUnavailable);
+    return false;
+  }
+  const QString file = o.fileName.trimmed();
+  if (QFileInfo::exists(file) &&
+      !context_.messages.confirm(QStringLiteral("파일 \"%1\"가 이미 존재합니다.\r\r덮어 쓰시겠습니까 ?").arg(file), false))
+    return false;
+  if (!writeFile(details, file)) {
+    context_.messages.error(QStringLiteral("파일 저장에 실패했습니다."));
+    return false;
+  }
+  context_.messages.information(QStringLiteral("파일 \"") + file + QStringLiteral("\"에 저장했습니다."));
+  return true;
+}
+
+bool DepositHeaders::writeFile(RowSet& details, const QString& fileName) {
+  if (fileName.isEmpty()) return false;
+  CodeNames codes;
+  if (!codes.load(context_.data.connection())) return false;
+  const QList<ExportColumn>& columns = depositExportColumns();
+  // Written aside and put in place whole: a failure leaves an existing file as it was.
+  QSaveFile out(fileName);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  bool ok = out.write(exportTitleLine(columns) + "\r\n") >= 0;
+  {
+    PercentProgress progress(context_.messages, QStringLiteral("파일에 저장중..."), details.count());
+    for (int row = 0; ok && row < details.count(); ++row) {
+      auto value = [&](const QString& f) { return details.value(row, f); };
+      QStringList values;
+      for (const ExportColumn& c : columns) {
+        if (c.field == QLatin1String("IcheMoney"))
+          values << moneyText(value(c.field));
+        else
+          values << detailDisplay(c.field, value, codes, context_.accounts);
+      }
+      ok = out.write(exportLine(columns, values) + "\r\n") >= 0;
+      progress.advanceTo(row + 1);
+    }
+  }
+  context_.messages.closeWait();
+  ok = ok && details.lastStatus().ok;
+  if (!ok) {
+    out.cancelWriting();
+    return false;
+  }
+  return out.commit();
+}
+
+}  // namespace batches
