@@ -122,6 +122,9 @@ void TfmTong1::buildActions() {
     connect(a, &QAction::triggered, this, [this, c] { runCommand(c); });
     actions_.insert(static_cast<int>(c), a);
   }
+  // Inside the main window its menu entry "닫기" owns Ctrl+F4 and closes this screen the same
+  // way; a second Ctrl+F4 here would make the key ambiguous and do nothing.
+  action(HeaderCommand::Close)->setShortcut(QKeySequence());
   copyMenu_ = new QMenu(QStringLiteral("복 사"), this);
   copyMenu_->addAction(action(HeaderCommand::CopyAll));
   copyMenu_->addAction(action(HeaderCommand::CopyFailed));

@@ -13,6 +13,8 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -166,6 +168,9 @@ TEST(BatchForms, DetailScreenOpensFromTheHeaderAndRecountsOnClose) {
     EXPECT_EQ(qobject_cast<QComboBox*>(details->fieldWidget(QStringLiteral("BankName")))->currentText(), QStringLiteral("국민"));
     QTest::keyClick(bank, Qt::Key_Return);
     EXPECT_EQ(details->focusWidget(), details->fieldWidget(QStringLiteral("BankName")));
+    QTest::keyClick(details->focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(details->focusWidget(), bank);
+    details->fieldWidget(QStringLiteral("BankNo"))->setFocus();
     QTest::keyClicks(qobject_cast<QLineEdit*>(details->fieldWidget(QStringLiteral("BankNo"))), QStringLiteral("123-456-7890"));
     auto* amount = qobject_cast<QLineEdit*>(details->fieldWidget(QStringLiteral("IcheMoney")));
     amount->selectAll();
@@ -309,10 +314,17 @@ TEST(BatchForms, MainWindowEntryOpensTheHeaderScreen) {
   ScreenCatalog catalog;
   registerDepositScreens(catalog, context, f.data, nullptr);
   ASSERT_TRUE(catalog.hasScreen(WorkScreenKind::DepositHeaders));
-  std::unique_ptr<WorkScreenForm> screen(catalog.makeScreen(WorkScreenKind::DepositHeaders, nullptr));
+  WorkScreenForm* screen = catalog.makeScreen(WorkScreenKind::DepositHeaders, nullptr);
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->kind(), WorkScreenKind::DepositHeaders);
-  EXPECT_EQ(screen->widget()->windowTitle(), QStringLiteral("대량입금-이용기관정보"));
+  // As the main window holds it: maximized in a sub-window of its work area.
+  QMdiArea area;
+  area.resize(900, 500);
+  QMdiSubWindow* sub = area.addSubWindow(screen->widget());
+  sub->showMaximized();
+  area.show();
+  EXPECT_TRUE(screen->widget()->isVisible());
+  EXPECT_EQ(sub->windowTitle(), QStringLiteral("대량입금-이용기관정보"));
   EXPECT_TRUE(screen->closeQuery());
 }
 
