@@ -8,13 +8,13 @@
 
 namespace {
 
-class BatchWorkTest : public ::testing::Test {
+class DepositCopyTest : public ::testing::Test {
  protected:
   BatchFixture f;
   batches::DepositHeaders headers{f.context};
 };
 
-TEST_F(BatchWorkTest, FailedRowsCopyTakesTwoOfFive) {
+TEST_F(DepositCopyTest, FailedRowsCopyTakesTwoOfFive) {
   const qint64 source = f.addHeader(3);
   for (const char* flag : {"Y", "N", "Y", "N", "Y"})
     f.addDetail(source, QStringLiteral("04"), QStringLiteral("1234567890"), 1000, QString::fromLatin1(flag), 3);
@@ -36,7 +36,7 @@ TEST_F(BatchWorkTest, FailedRowsCopyTakesTwoOfFive) {
   EXPECT_EQ(f.messages.log(), QStringList({QStringLiteral("wait: 자료 복사 준비 중..."), QStringLiteral("progress: 자료 복사 처리 중...")}));
 }
 
-TEST_F(BatchWorkTest, WholeCopyReplacesMergedBankCodesOnce) {
+TEST_F(DepositCopyTest, WholeCopyReplacesMergedBankCodesOnce) {
   const qint64 source = f.addHeader(-1);
   for (const char* bank : {"21", "11", "26", "06"}) f.addDetail(source, QString::fromLatin1(bank), QStringLiteral("1234567890"), 10);
   ASSERT_TRUE(headers.open());
@@ -52,7 +52,7 @@ TEST_F(BatchWorkTest, WholeCopyReplacesMergedBankCodesOnce) {
   EXPECT_TRUE(f.logLines().last().startsWith(QStringLiteral("대량입금-이용기관정보 전체복사, GiganID10 GIGAN001")));
 }
 
-TEST_F(BatchWorkTest, TemplateCopyStates) {
+TEST_F(DepositCopyTest, TemplateCopyStates) {
   struct Case {
     int templateState;
     int details;
@@ -93,7 +93,7 @@ TEST_F(BatchWorkTest, TemplateCopyStates) {
   EXPECT_TRUE(f.logLines().last().startsWith(QStringLiteral("대량입금-이용기관정보 그룹복사, GiganID10 GIGAN002")));
 }
 
-TEST_F(BatchWorkTest, CopyStoppedPartWayKeepsWhatWasCopiedAndHoldsIt) {
+TEST_F(DepositCopyTest, CopyStoppedPartWayKeepsWhatWasCopiedAndHoldsIt) {
   const qint64 source = f.addHeader(1);
   // More rows than one statement copies; the store refuses a row of the second statement.
   f.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "

@@ -11,7 +11,7 @@ using batches::DetailCommand;
 
 namespace {
 
-class DetailTest : public ::testing::Test {
+class DepositDetailTest : public ::testing::Test {
  protected:
   void SetUp() override {
     header = f.addHeader(-1);
@@ -36,7 +36,7 @@ class DetailTest : public ::testing::Test {
   std::unique_ptr<DepositDetails> details;
 };
 
-TEST_F(DetailTest, MergedBankCodeIsReplacedAndRefusedWhenMissing) {
+TEST_F(DepositDetailTest, MergedBankCodeIsReplacedAndRefusedWhenMissing) {
   f.exec(QStringLiteral("DELETE FROM BankCode WHERE Id = '88'"));
   open();
   type(QStringLiteral("26"), QStringLiteral("123456789012"), QStringLiteral("1000"));
@@ -57,7 +57,7 @@ TEST_F(DetailTest, MergedBankCodeIsReplacedAndRefusedWhenMissing) {
   EXPECT_EQ(f.messages.log().size(), 1);
 }
 
-TEST_F(DetailTest, HyphenatedAccountIsStoredWithoutHyphens) {
+TEST_F(DepositDetailTest, HyphenatedAccountIsStoredWithoutHyphens) {
   type(QStringLiteral("11"), QStringLiteral("123-45-678901"), QStringLiteral("1,500,000"));
   details->chooseSalary(2);
   details->chooseFund(1);
@@ -83,7 +83,7 @@ TEST_F(DetailTest, HyphenatedAccountIsStoredWithoutHyphens) {
   EXPECT_EQ(details->value(QStringLiteral("BankNo")), QStringLiteral("12345678901"));
 }
 
-TEST_F(DetailTest, SaveChecksInTheirOrder) {
+TEST_F(DepositDetailTest, SaveChecksInTheirOrder) {
   struct Case {
     const char* field;
     const char* text;
@@ -129,7 +129,7 @@ TEST_F(DetailTest, SaveChecksInTheirOrder) {
   EXPECT_EQ(f.rows(QStringLiteral("SELECT BankNo FROM Tong2")), QStringList{QStringLiteral("1234")});
 }
 
-TEST_F(DetailTest, ContinuousEntryStartsTheNextRow) {
+TEST_F(DepositDetailTest, ContinuousEntryStartsTheNextRow) {
   EXPECT_EQ(details->continuousCaption(), QStringLiteral("개별입력"));
   ASSERT_TRUE(details->toggleContinuous());
   EXPECT_EQ(details->continuousCaption(), QStringLiteral("연속입력"));
@@ -146,7 +146,7 @@ TEST_F(DetailTest, ContinuousEntryStartsTheNextRow) {
   EXPECT_EQ(details->rowCount(), 1);
 }
 
-TEST_F(DetailTest, CopyOfTheCurrentRow) {
+TEST_F(DepositDetailTest, CopyOfTheCurrentRow) {
   f.addDetail(header, QStringLiteral("11"), QStringLiteral("30112345678"), 1000);
   f.addDetail(header, QStringLiteral("06"), QStringLiteral("1234567890"), 2000, QStringLiteral("N"), -1, QStringLiteral("김철수"));
   open();
@@ -159,7 +159,7 @@ TEST_F(DetailTest, CopyOfTheCurrentRow) {
   EXPECT_TRUE(f.logLines().last().startsWith(QStringLiteral("대량입금-가온상사 이체자료 자료복사, TongID")));
 }
 
-TEST_F(DetailTest, DeleteAndAmountOfSelectedRows) {
+TEST_F(DepositDetailTest, DeleteAndAmountOfSelectedRows) {
   for (int i = 0; i < 5; ++i) f.addDetail(header, QStringLiteral("11"), QStringLiteral("3011234567%1").arg(i), 1000 + i);
   open();
   // An amount that is no amount changes nothing.
@@ -193,7 +193,7 @@ TEST_F(DetailTest, DeleteAndAmountOfSelectedRows) {
                          QStringLiteral("대량입금-가온상사 이체자료 자료삭제 2 건"), QStringLiteral("대량입금-가온상사 이체자료 자료삭제 3 건")}));
 }
 
-TEST_F(DetailTest, BadAccountSearchFromTheCurrentRow) {
+TEST_F(DepositDetailTest, BadAccountSearchFromTheCurrentRow) {
   f.addDetail(header, QStringLiteral("11"), QStringLiteral("30112345678"), 1);
   f.addDetail(header, QStringLiteral("98"), QStringLiteral("30112345678"), 2);  // no such bank
   f.addDetail(header, QStringLiteral("11"), QStringLiteral("30112345678"), 3);
@@ -212,7 +212,7 @@ TEST_F(DetailTest, BadAccountSearchFromTheCurrentRow) {
                          QStringLiteral("커서 이후의 계좌번호 오류가 발견되지 않았습니다.")}));
 }
 
-TEST_F(DetailTest, SearchTextsMatchLiterally) {
+TEST_F(DepositDetailTest, SearchTextsMatchLiterally) {
   for (const char* name : {"김철수", "김%철", "O'Brien", "김_수"})
     f.addDetail(header, QStringLiteral("11"), QStringLiteral("30112345678"), 1, QStringLiteral("Z"), 1, QString::fromUtf8(name));
   f.exec(QStringLiteral("UPDATE Tong2 SET Gubun = '02', BankNo = '99988877766' WHERE Bigo = '김_수'"));
@@ -242,7 +242,7 @@ TEST_F(DetailTest, SearchTextsMatchLiterally) {
   EXPECT_EQ(details->currentRow(), 1);
 }
 
-TEST_F(DetailTest, CloseRecountsByBankGroupAndFallsBackWhenEmpty) {
+TEST_F(DepositDetailTest, CloseRecountsByBankGroupAndFallsBackWhenEmpty) {
   for (const char* bank : {"11", "12", "04"}) {
     type(QString::fromLatin1(bank), QStringLiteral("1234567890"), QStringLiteral("1000"));
     if (QString::fromLatin1(bank) != QLatin1String("04")) details->setValue(QStringLiteral("BankNo"), QStringLiteral("30112345678"));
@@ -272,7 +272,7 @@ TEST_F(DetailTest, CloseRecountsByBankGroupAndFallsBackWhenEmpty) {
   EXPECT_EQ(f.one(totals), QStringLiteral("2|1|10|1|10|1|10|0|0|0|0"));
 }
 
-TEST_F(DetailTest, ReadOnlyBatchOffersNoChange) {
+TEST_F(DepositDetailTest, ReadOnlyBatchOffersNoChange) {
   f.addDetail(header, QStringLiteral("11"), QStringLiteral("30112345678"), 1000, QStringLiteral("N"), 3);
   batches::DetailOpening o{header, true, QStringLiteral("가온상사"), QDate(2024, 3, 14), QStringLiteral("t")};
   DepositDetails ro(f.context, o, batches::DetailOrder::None);

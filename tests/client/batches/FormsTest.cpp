@@ -102,7 +102,7 @@ std::unique_ptr<TfmTong1> headerScreen(BatchFixture& f) {
   return form;
 }
 
-TEST(BatchForms, HeaderScreenEntersAHeader) {
+TEST(DepositForms, HeaderScreenEntersAHeader) {
   BatchFixture f;
   auto form = headerScreen(f);
   EXPECT_EQ(form->windowTitle(), QStringLiteral("대량입금-이용기관정보"));
@@ -142,7 +142,7 @@ TEST(BatchForms, HeaderScreenEntersAHeader) {
   EXPECT_EQ(form->focusWidget(), form->grid());
 }
 
-TEST(BatchForms, DetailScreenOpensFromTheHeaderAndRecountsOnClose) {
+TEST(DepositForms, DetailScreenOpensFromTheHeaderAndRecountsOnClose) {
   BatchFixture f;
   const qint64 id = f.addHeader(-1);
   f.addDetail(id, QStringLiteral("12"), QStringLiteral("30112345678"), 5000);
@@ -192,7 +192,7 @@ TEST(BatchForms, DetailScreenOpensFromTheHeaderAndRecountsOnClose) {
   grabTo(*form, QStringLiteral("TfmTong1.png"));
 }
 
-TEST(BatchForms, ResultAndFailedRowsViews) {
+TEST(DepositForms, ResultAndFailedRowsViews) {
   BatchFixture f;
   const qint64 id = f.addHeader(3);
   f.addDetail(id, QStringLiteral("11"), QStringLiteral("30112345678"), 1000, QStringLiteral("Y"), 3);
@@ -236,7 +236,7 @@ TEST(BatchForms, ResultAndFailedRowsViews) {
   EXPECT_EQ(shown, 2);
 }
 
-TEST(BatchForms, SearchDialogs) {
+TEST(DepositForms, SearchDialogs) {
   BatchFixture f;
   const qint64 id = f.addHeader(1);
   f.addHeader(1);
@@ -276,7 +276,7 @@ TEST(BatchForms, SearchDialogs) {
   EXPECT_EQ(shown, 2);
 }
 
-TEST(BatchForms, PrintDialogWritesTheFile) {
+TEST(DepositForms, PrintDialogWritesTheFile) {
   BatchFixture f;
   const qint64 id = f.addHeader(1);
   f.addDetail(id, QStringLiteral("11"), QStringLiteral("30112345678"), 1000);
@@ -304,7 +304,7 @@ TEST(BatchForms, PrintDialogWritesTheFile) {
   EXPECT_EQ(f.home.read(QStringLiteral("list.txt")).count("\r\n"), 2);
 }
 
-TEST(BatchForms, MainWindowEntryOpensTheHeaderScreen) {
+TEST(DepositForms, MainWindowEntryOpensTheHeaderScreen) {
   BatchFixture f;
   Registry registry(f.home.registryPath());
   Folders folders = Folders::initial(f.home.program());

@@ -12,7 +12,7 @@ using batches::HeaderCommand;
 
 namespace {
 
-class HeaderTest : public ::testing::Test {
+class DepositHeaderTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(headers.open()); }
 
@@ -27,7 +27,7 @@ class HeaderTest : public ::testing::Test {
   DepositHeaders headers{f.context};
 };
 
-TEST_F(HeaderTest, TransferDateChecks) {
+TEST_F(DepositHeaderTest, TransferDateChecks) {
   // Wednesday 2024-03-13: the ninth business day after it is Tuesday 2024-03-26.
   struct Case {
     const char* date;
@@ -63,7 +63,7 @@ TEST_F(HeaderTest, TransferDateChecks) {
   EXPECT_EQ(f.one(QStringLiteral("SELECT group_concat(IcheDate, ',') FROM Tong1")), QStringLiteral("2024-03-13,2024-03-26"));
 }
 
-TEST_F(HeaderTest, WrongPasswordKeepsEditAndDetailsDoNothing) {
+TEST_F(DepositHeaderTest, WrongPasswordKeepsEditAndDetailsDoNothing) {
   typeHeader(QStringLiteral("2024-03-14"), QStringLiteral("wrong"));
   EXPECT_FALSE(headers.save());
   EXPECT_TRUE(headers.editing());
@@ -94,7 +94,7 @@ TEST_F(HeaderTest, WrongPasswordKeepsEditAndDetailsDoNothing) {
   EXPECT_EQ(headers.value(QStringLiteral("MoBankNoTxt")), QStringLiteral("301-87-654321"));
 }
 
-TEST_F(HeaderTest, EditChecksAndRefusals) {
+TEST_F(DepositHeaderTest, EditChecksAndRefusals) {
   const qint64 id = f.addHeader(1);
   ASSERT_TRUE(headers.open());
   struct Case {
@@ -133,7 +133,7 @@ TEST_F(HeaderTest, EditChecksAndRefusals) {
   EXPECT_TRUE(f.logLines().last().startsWith(QStringLiteral("대량입금-이용기관정보 자료수정, GiganID10 GIGAN001, IcheDate 2024-03-15")));
 }
 
-TEST_F(HeaderTest, InsertNeedsAnInstitutionWithADepositCode) {
+TEST_F(DepositHeaderTest, InsertNeedsAnInstitutionWithADepositCode) {
   f.exec(QStringLiteral("UPDATE UserCode SET TOID10 = ''"));
   ASSERT_TRUE(headers.open());
   EXPECT_FALSE(headers.insert());
@@ -142,7 +142,7 @@ TEST_F(HeaderTest, InsertNeedsAnInstitutionWithADepositCode) {
             QStringList{QStringLiteral("information: 환경설정의 이용자설정에서 기관코드을 등록하신 후 작업하십시오.")});
 }
 
-TEST_F(HeaderTest, DoubleClickTogglesOnlyWaitingAndHeldBatches) {
+TEST_F(DepositHeaderTest, DoubleClickTogglesOnlyWaitingAndHeldBatches) {
   struct Case {
     int state;
     bool yes;
@@ -167,7 +167,7 @@ TEST_F(HeaderTest, DoubleClickTogglesOnlyWaitingAndHeldBatches) {
   EXPECT_EQ(f.messages.log(), QStringList{QStringLiteral("confirm(No): \"송신불가\"를 \"송신대기\"로 변환하시겠습니까?")});
 }
 
-TEST_F(HeaderTest, DeletingHeadersTakesTheirDetailsAndLogsEach) {
+TEST_F(DepositHeaderTest, DeletingHeadersTakesTheirDetailsAndLogsEach) {
   const qint64 a = f.addHeader(1), b = f.addHeader(0), c = f.addHeader(1);
   for (qint64 h : {a, b, c}) f.addDetail(h, QStringLiteral("11"), QStringLiteral("30112345678"), 1000);
   ASSERT_TRUE(headers.open());
@@ -192,7 +192,7 @@ TEST_F(HeaderTest, DeletingHeadersTakesTheirDetailsAndLogsEach) {
   EXPECT_TRUE(headers.selectedRows().isEmpty());
 }
 
-TEST_F(HeaderTest, SearchByInstitutionAndDates) {
+TEST_F(DepositHeaderTest, SearchByInstitutionAndDates) {
   for (const char* date : {"2024-03-14", "2024-03-20", "2024-03-25"})
     f.exec(QStringLiteral("INSERT INTO Tong1 (TongID, GiganID10, IcheDate, State) VALUES ((SELECT COALESCE(MAX(TongID), 0) + 1 FROM Tong1), "
                           "'GIGAN001', :d, 1)"),
@@ -219,7 +219,7 @@ TEST_F(HeaderTest, SearchByInstitutionAndDates) {
   EXPECT_EQ(headers.cellText(3, 0), QStringLiteral("GIGAN002"));
 }
 
-TEST_F(HeaderTest, TextFileOfABatch) {
+TEST_F(DepositHeaderTest, TextFileOfABatch) {
   const qint64 id = f.addHeader(3);
   f.exec(QStringLiteral("INSERT INTO Tong2 (TongID, BankCode, BankNo, IcheDate, IcheMoney, IcheYebu, State, Bigo, Gubun, Salary, "
                         "NapbuNo, Kita, ResultID4, Rdate, Sdate, Stime) VALUES "

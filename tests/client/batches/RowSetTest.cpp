@@ -4,7 +4,7 @@
 #include "client/batches/RowSet.h"
 #include "tests/client/batches/BatchFixture.h"
 
-TEST(RowSet, ReadsPagesOnDemandInTheSelectionsOrder) {
+TEST(BatchRowSet, ReadsPagesOnDemandInTheSelectionsOrder) {
   BatchFixture f;
   const qint64 header = f.addHeader(1);
   const qint64 other = f.addHeader(1);
