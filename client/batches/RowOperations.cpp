@@ -175,7 +175,13 @@ int deleteDetails(RowOpContext& context, const BatchTables& tables, const QStrin
     if (!tx.active()) {
       failure = tx.beginStatus();
     } else {
+      bool all = false;
       if (count == rowCount) {
+        db::Query total(c, QStringLiteral("SELECT Count(*) FROM %1 WHERE %2 = :id").arg(tables.detail, tables.key));
+        total.bind(QStringLiteral(":id"), headerId);
+        all = total.exec() && total.next() && total.value(0).toLongLong() == count;
+      }
+      if (all) {
         // Every detail of the header: one statement through the header's index.
         failure = c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(tables.detail, tables.key),
                          {{QStringLiteral(":id"), headerId}});
