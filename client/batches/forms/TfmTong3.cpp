@@ -35,11 +35,12 @@ TfmTong3::TfmTong3(const ResultSummary& summary, QWidget* parent) : QDialog(pare
   table_->setVerticalHeaderLabels(titles);
   table_->setColumnWidth(0, 90);
   table_->setColumnWidth(1, 150);
-  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  table_->setFixedSize(table_->verticalHeader()->width() + 242 + 2 * table_->frameWidth(),
-                       table_->horizontalHeader()->height() + table_->verticalHeader()->length() + 2 * table_->frameWidth());
+  table_->setFixedSize(table_->verticalHeader()->sizeHint().width() + 240 + 2 * table_->frameWidth(),
+                       table_->horizontalHeader()->sizeHint().height() + table_->verticalHeader()->length() +
+                           2 * table_->frameWidth());
   layout->addWidget(table_);
   auto* ok = new QPushButton(QStringLiteral(" 확 인"), this);
   ok->setObjectName(QStringLiteral("ok"));
