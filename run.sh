@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds in Release and starts the client on the demo program folder
-# demo/ with its own registry file.
+# Installs what is missing, builds in Release and runs the demo on the program folder demo/
+# with its own registry file: vanserver on 127.0.0.1:7324, the library pointed at it, a deposit
+# batch waiting to be sent, then the client.
+#   ./run.sh              the client (without a display: as --headless)
+#   ./run.sh --headless   the road without windows: send, receive, the batch states
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,13 +13,4 @@ BUILD=${FBTARN_BUILD:-build}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFBTARN_TESTS=OFF -DFBTARN_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 
-DEMO="$PWD/demo"
-mkdir -p "$DEMO"
-export FBTARN_HOME="$DEMO"
-export FBTARN_REGISTRY="$DEMO/registry.ini"
-
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != "offscreen" ]; then
-  echo "화면(DISPLAY)이 없습니다. 가상 화면에서 실행하려면: xvfb-run -a ./run.sh"
-  exit 1
-fi
-exec "$BUILD/bin/FbTarn" "$@"
+exec ./scripts/demo.sh "$BUILD" "$@"

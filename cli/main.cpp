@@ -1,16 +1,56 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "cli/Cli.h"
 
+namespace {
+
+// The commands that run a session of the communication library, whose session window needs a
+// widget application. Nobody sees that window: it runs on the offscreen platform, where the
+// library asks nothing and closes its window by itself.
+bool runsLibrarySession(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--home") == 0) {
+      ++i;
+      continue;
+    }
+    if (std::strncmp(argv[i], "--", 2) == 0) continue;
+    for (const char* command : {"send", "receive", "sendreceive", "rereceive"})
+      if (std::strcmp(argv[i], command) == 0) return true;
+    return false;
+  }
+  return false;
+}
+
+// The offscreen platform says what it cannot do with a window nobody sees; that is no news on
+// a console.
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && (message.startsWith(QLatin1String("This plugin does not support")) ||
+                               message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR"))))
+    return;
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-  QCoreApplication application(argc, argv);
+  std::unique_ptr<QCoreApplication> application;
+  if (runsLibrarySession(argc, argv)) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietOffscreen);
+    application = std::make_unique<QApplication>(argc, argv);
+  } else {
+    application = std::make_unique<QCoreApplication>(argc, argv);
+  }
   QTextStream out(stdout);
   QTextStream err(stderr);
   out.setEncoding(QStringConverter::Utf8);
   err.setEncoding(QStringConverter::Utf8);
-  const int code = runCli(application.arguments(), out, err);
+  const int code = runCli(application->arguments(), out, err);
   out.flush();
   err.flush();
   return code;

@@ -24,6 +24,7 @@
 #include "client/app/utilities/CommunicationSettings.h"
 #include "client/batches/forms/DepositScreens.h"
 #include "client/codes/forms/CodeDialogs.h"
+#include "client/console/forms/ConsoleDialogs.h"
 #include "client/db/TDM1.h"
 #include "common/Clock.h"
 #include "common/widgets/QtChoosers.h"
@@ -39,6 +40,7 @@ void registerAreas(TfmMain& window, AppContext& context, db::TDM1& dataModule) {
   ScreenCatalog& catalog = window.catalog();
   catalog.setAction(Command::CommSettings, [&context](const MenuItem&) { runCommunicationSettings(context); });
   codes::registerCodeDialogs(catalog, context, dataModule, &window);
+  console::registerConsole(catalog, context, dataModule, &window);
   batches::registerDepositScreens(catalog, context, dataModule, &window);
 }
 

@@ -60,6 +60,7 @@ DeliveryResult Delivery::deliver(const QString& path, const QByteArray& sender) 
       return result;
     }
     DeliveredDocument delivered{sender, d.envelope.name, {}, d.bodyPath, d.envelope.size, sent};
+    const qsizetype firstRecord = records.size();
     QList<QByteArray> seen;
     for (const QByteArray& raw : d.envelope.receivers) {
       const QByteArray receiver = normalId(raw);
@@ -82,7 +83,11 @@ DeliveryResult Delivery::deliver(const QString& path, const QByteArray& sender) 
       }
       records.append(record);
     }
-    for (DeliveryObserver* o : observers_) o->delivered(delivered, mail_);
+    for (DeliveryObserver* o : observers_) {
+      const QHash<QByteArray, QString> refused = o->delivered(delivered, mail_);
+      for (qsizetype i = firstRecord; i < records.size(); ++i)
+        if (const auto it = refused.constFind(records[i].receiver); it != refused.constEnd()) records[i].error = *it;
+    }
   }
   mail_.recordSent(sender, records);
   result.ok = true;

@@ -5,12 +5,14 @@
 // anything is delivered: a damaged file delivers nothing.
 //
 // Observers see every delivered document afterwards and may put answer documents into
-// mailboxes (the bank's answering rules).
+// mailboxes (the bank's answering rules); a receiver that refuses a document names the error
+// its delivery record carries.
 
 #include "tools/vanserver/Envelope.h"
 #include "tools/vanserver/MailStore.h"
 #include "tools/vanserver/Users.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -29,7 +31,9 @@ struct DeliveredDocument {
 class DeliveryObserver {
  public:
   virtual ~DeliveryObserver() = default;
-  virtual void delivered(const DeliveredDocument& document, MailStore& mail) = 0;
+  // Returns the receivers that refuse the document, each with the error text of its delivery
+  // record (at most 15 bytes are listed); empty when none does.
+  virtual QHash<QByteArray, QString> delivered(const DeliveredDocument& document, MailStore& mail) = 0;
 };
 
 struct DeliveryResult {

@@ -1,5 +1,7 @@
 // vanserver: our EDI server. See README.md and `vanserver --help`.
 #include "tools/vanserver/Server.h"
+#include "tools/vanserver/bank/Bank.h"
+#include "tools/vanserver/bank/Inject.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +14,7 @@ namespace {
 
 const char kHelp[] =
     "사용법: vanserver --data DIR --port N [--host 127.0.0.1] [옵션]\n"
+    "        vanserver inject cms|notes|bankbook|notice USER --data DIR [옵션]\n"
     "\n"
     "EDI 서버: 키 교환, LOGIN, SEND_MSG*, RECEIVE_MSG*, GET_SENDRSLT, GET_RECEIVERSLT, LOGOUT 을\n"
     "처리합니다. 여러 고객이 동시에 접속할 수 있습니다.\n"
@@ -21,6 +24,7 @@ const char kHelp[] =
     "                     DIR/server.key  RSA-1024 서버키 (처음 시작할 때 만듭니다)\n"
     "                     DIR/mail/ID/    사용자별 우편함, DIR/sent/ID.log 배달기록\n"
     "                     DIR/vanserver.log 서버 기록\n"
+    "                     DIR/bank.txt    은행의 수신자 ID 와 문서 (없으면 데모 은행을 씁니다)\n"
     "  --port N           수신 포트 (0: 빈 포트를 골라 알려 줍니다)\n"
     "  --host ADDR        수신 주소 (기본 127.0.0.1)\n"
     "  --timeout SEC      이 시간 동안 말이 없는 고객은 끊습니다 (기본 120)\n"
@@ -30,7 +34,11 @@ const char kHelp[] =
     "  --verbose          서버 기록을 stderr 에도 씁니다\n"
     "  --help             이 도움말\n"
     "\n"
-    "준비가 되면 표준출력에 \"vanserver listening on ADDR:PORT\" 한 줄을 씁니다.\n";
+    "준비가 되면 표준출력에 \"vanserver listening on ADDR:PORT\" 한 줄을 씁니다.\n"
+    "\n"
+    "inject: 은행이 보내는 자료(cms 자금수납, notes 받을어음, bankbook 통장거래내역)나 공지(notice)를\n"
+    "USER 의 우편함에 넣습니다. 옵션: --from ID --name DOC --file PATH --text TEXT\n"
+    "--institution CODE --account NO --date YYYYMMDD --count N (README.md 참조)\n";
 
 int usage(const char* message) {
   std::fprintf(stderr, "vanserver: %s\n%s", message, kHelp);
@@ -45,6 +53,7 @@ int main(int argc, char** argv) {
   van::ServerOptions o;
   bool havePort = false;
   const QStringList args = app.arguments().mid(1);
+  if (!args.isEmpty() && args.front() == QLatin1String("inject")) return van::bank::runInject(args.mid(1));
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -81,6 +90,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vanserver: %s\n", error.toLocal8Bit().constData());
     return 1;
   }
+  // The bank answers the documents addressed to its receivers.
+  if (!van::bank::prepareBank(o.dataDir, &error)) {
+    std::fprintf(stderr, "vanserver: %s\n", error.toLocal8Bit().constData());
+    return 1;
+  }
+  van::bank::Bank bank(van::bank::bankConfigPath(o.dataDir), server.context().delivery, server.context().log);
+  server.context().delivery.addObserver(&bank);
   std::printf("vanserver listening on %s:%d\n", o.host.toLocal8Bit().constData(), server.port());
   std::fflush(stdout);
   server.serve();

@@ -1,0 +1,463 @@
+// The send/receive console's screen logic over a stand-in library whose server is the bank's
+// rules: the road of a batch, the checks before a send, recording a send, and what happens when
+// a step fails.
+#include <QDir>
+#include <QFile>
+
+#include "client/consent/RegisterPreview.h"
+#include "client/console/ConsoleTexts.h"
+#include "client/console/EdiList.h"
+#include "client/console/SendChecks.h"
+#include "tests/client/console/ConsoleFixture.h"
+
+using console::ConsoleView;
+using console::EdiConsole;
+using console::Mode;
+
+namespace {
+
+QStringList texts(const console::EdiList& list) {
+  QStringList out;
+  for (const TEdiInfo& line : list.lines()) out << console::EdiList::cells(line).join(u'|');
+  return out;
+}
+
+// Which of send, cancel and close are visible ("S", "C", "X"), lower case when disabled.
+QString buttons(const ConsoleView& v) {
+  QString out;
+  if (v.sendVisible) out += v.sendEnabled ? u'S' : u's';
+  if (v.cancelVisible) out += v.cancelEnabled ? u'C' : u'c';
+  if (v.closeVisible) out += v.closeEnabled ? u'X' : u'x';
+  return out;
+}
+
+TEST(ConsoleTexts, ResultTextsByCallAndCode) {
+  using console::LibraryCall;
+  const struct {
+    LibraryCall call;
+    int code;
+    const char* text;
+  } cases[] = {
+      {LibraryCall::None, 0, "오류없음"},
+      {LibraryCall::Send, 3, "송신 완료"},
+      {LibraryCall::Receive, 1, "수신 완료"},
+      {LibraryCall::ReReceive, 2, "수신 완료"},
+      {LibraryCall::ResultReceiveNoDlg, 1, "송수신 결과 파일 수신 완료"},
+      {LibraryCall::EnvSetup, 1, "정상 처리 되었습니다."},
+      {LibraryCall::Send, 0, "송신할 파일이 없습니다"},
+      {LibraryCall::Receive, 0, "수신할 파일이 없습니다"},
+      {LibraryCall::ResultReceiveNoDlg, 0, "수신할 파일이 없습니다"},
+      {LibraryCall::EnvSetup, 0, "취소되었습니다."},
+      {LibraryCall::Send, -1, "처리가 중단되었습니다"},
+      {LibraryCall::Receive, -999, "처리가 중단되었습니다"},
+      {LibraryCall::Receive, -10, "수신 자료 처리중 오류 발생"},
+      {LibraryCall::ReReceive, -10, "사용자 ID가 등록되어 있지 않습니다"},
+      {LibraryCall::Send, -10, "사용자 ID가 등록되어 있지 않습니다"},
+      {LibraryCall::Send, -20, "디렉토리 설정이 되어 있지 않습니다"},
+      {LibraryCall::Send, -30, "헤더 생성 오류 발생"},
+      {LibraryCall::Send, -40, "헤더 검사 오류 발생"},
+      {LibraryCall::Send, -50, "송신 파일 Merge 오류 발생"},
+      {LibraryCall::Send, -60, "송신 파일 압축 오류 발생"},
+      {LibraryCall::Send, -777, "프로그램 오류 발생 (Registry 관련)"},
+      {LibraryCall::Receive, -888, "비밀번호 기능 이용시 비밀번호 입력 실패"},
+      {LibraryCall::Send, -666, "?????"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(console::resultText(c.call, c.code), QString::fromUtf8(c.text)) << c.code;
+
+  // SendReceive: the failed part's text, the receive part winning when both failed.
+  EXPECT_EQ(console::sendReceiveResultText(-1, 2), QStringLiteral("처리가 중단되었습니다"));
+  EXPECT_EQ(console::sendReceiveResultText(0, 2), QStringLiteral("송신할 파일이 없습니다"));
+  EXPECT_EQ(console::sendReceiveResultText(-1, -10), QStringLiteral("수신 자료 처리중 오류 발생"));
+  EXPECT_EQ(console::sendReceiveResultText(1, 0), QStringLiteral("수신할 파일이 없습니다"));
+}
+
+TEST(ConsoleList, CellsCounterAndLogLines) {
+  console::EdiList list;
+  EXPECT_EQ(console::EdiList::titles(),
+            (QStringList{"기  관  명", "업 무 명", "파일정보", "건 수", "금    액"}));
+  EXPECT_EQ(list.counterText(-1), QStringLiteral("자료 없음"));
+  list.addLine(TEdiInfo{1, QStringLiteral("가온상사"), QStringLiteral("TO110"), 1234, 56789000});
+  list.addLine(TEdiInfo{7, QStringLiteral("  "), QStringLiteral("RG110"), 3, 0});
+  list.addLine(TEdiInfo{9, QStringLiteral("기타"), QString(), 0, -5});
+  EXPECT_EQ(texts(list), (QStringList{"가온상사|대량입금|TO110|1,234|\\56,789,000", "알수없음|출금동의신청|RG110|3|",
+                                      "기타|알수없음||0|"}));
+  EXPECT_EQ(list.counterText(-1), QStringLiteral("1 / 3"));
+  EXPECT_EQ(list.counterText(1), QStringLiteral("2 / 3"));
+  EXPECT_EQ(list.logLines(QStringLiteral("송신")).front(), QStringLiteral("송신, 가온상사, 대량입금, TO110, 1,234, \\56,789,000"));
+  EXPECT_TRUE(console::EdiList::rightAligned(3) && console::EdiList::rightAligned(4) && !console::EdiList::rightAligned(2));
+}
+
+TEST_F(ConsoleTest, DepositBatchGoesFromWaitingToSentToReceived) {
+  const qint64 id = depositBatch(tomorrow(), {"30100000011", "30100000029", "30100000037"});
+  auto send = console(Mode::Send);
+  EXPECT_EQ(send->view().caption, QStringLiteral("송신"));
+  send->start();
+  EXPECT_EQ(send->view().listTitle, QStringLiteral("송신 자료 내역 : "));
+  EXPECT_EQ(texts(send->list()), QStringList{"가온데모상사|대량입금|TO110|3|\\3,000,000"});
+  EXPECT_EQ(send->view().message, QStringLiteral("\"송신\" 버튼을 누르세요."));
+  EXPECT_EQ(send->view().sendCaption, QStringLiteral(" 송 신"));
+  EXPECT_EQ(buttons(send->view()), QStringLiteral("SC"));
+  EXPECT_EQ(send->view().focus, ConsoleView::Focus::Send);
+  EXPECT_EQ(filesIn(folders_.send), QStringList{"Tong1_1"});
+  EXPECT_EQ(rows("SELECT State FROM Tong1"), QStringList{"1"});
+
+  send->pressSend();
+  EXPECT_EQ(bank_->calls, QStringList{"Send"});
+  EXPECT_TRUE(bank_->refusals.isEmpty()) << bank_->refusals.join(u'\n').toStdString();
+  EXPECT_TRUE(send->sent());
+  EXPECT_EQ(send->view().message, QStringLiteral("송신 성공."));
+  EXPECT_FALSE(send->view().messageRed);
+  EXPECT_EQ(buttons(send->view()), QStringLiteral("X"));
+  EXPECT_EQ(send->view().focus, ConsoleView::Focus::Close);
+  EXPECT_EQ(rows("SELECT State FROM Tong1 UNION ALL SELECT DISTINCT State FROM Tong2"), (QStringList{"2", "2"}));
+  EXPECT_EQ(logLines(), QStringList{"송신, 가온데모상사, 대량입금, TO110, 3, \\3,000,000"});
+
+  clock_.advanceSeconds(600);
+  auto receive = console(Mode::Receive);
+  // Receiving starts at once: close is shown, disabled until the run ends.
+  EXPECT_EQ(buttons(receive->view()), QStringLiteral("x"));
+  receive->start();
+  EXPECT_TRUE(receive->received());
+  EXPECT_FALSE(receive->failed());
+  EXPECT_EQ(receive->view().listTitle, QStringLiteral("수신 자료 내역 : "));
+  EXPECT_EQ(receive->view().message, QStringLiteral("수신된 자료의 처리가 완료되었습니다."));
+  EXPECT_EQ(texts(receive->list()), QStringList{"가온데모상사|대량입금|TI110|3|\\3,000,000"});
+  // The bank refused the account ending in 9; the header's totals count the two others.
+  EXPECT_EQ(rows("SELECT BankNo, State, IcheYebu, ResultID4, Rdate FROM Tong2 ORDER BY DataNo"),
+            (QStringList{"30100000011|3|Y|0000|2024-05-16", "30100000029|3|N|0101|2024-05-16",
+                         "30100000037|3|Y|0000|2024-05-16"}));
+  EXPECT_EQ(rows(QStringLiteral("SELECT State, E1TotNo, E1TotMon, E1JunNo, E1JunMon, TotNo, TotMoney FROM Tong1 "
+                                "WHERE TongID = %1").arg(id)),
+            QStringList{"3|3|3000000|2|2000000|3|3000000"});
+  EXPECT_EQ(logLines().back(), QStringLiteral("수신, 가온데모상사, 대량입금, TI110, 3, \\3,000,000"));
+}
+
+TEST_F(ConsoleTest, SendAndReceiveInOneCall) {
+  depositBatch(tomorrow(), {"30100000011", "30100000029"});
+  auto c = console(Mode::SendReceive);
+  c->start();
+  EXPECT_EQ(c->view().sendCaption, QStringLiteral(" 송수신"));
+  EXPECT_EQ(c->view().message, QStringLiteral("\"송수신\" 버튼을 누르세요."));
+  c->pressSend();
+  EXPECT_EQ(bank_->calls, QStringList{"SendReceive"});
+  EXPECT_TRUE(c->sent() && c->received());
+  EXPECT_EQ(c->view().message, QStringLiteral("수신된 자료의 처리가 완료되었습니다."));
+  EXPECT_EQ(texts(c->list()), QStringList{"가온데모상사|대량입금|TI110|2|\\2,000,000"});
+  EXPECT_EQ(rows("SELECT State, E1JunNo FROM Tong1"), QStringList{"3|1"});
+  EXPECT_EQ(logLines(), (QStringList{"송수신, 가온데모상사, 대량입금, TO110, 2, \\2,000,000",
+                                     "송수신, 가온데모상사, 대량입금, TI110, 2, \\2,000,000"}));
+}
+
+TEST_F(ConsoleTest, SameDayCutOffAtFivePm) {
+  const struct {
+    QTime time;
+    const char* kind;  // the waiting batch dated today, or nothing
+    bool refused;
+  } cases[] = {
+      {QTime(17, 0, 0), "deposit", false},     {QTime(17, 0, 1), "deposit", true}, {QTime(17, 0, 1), "withdrawal", true},
+      {QTime(17, 0, 1), "apartment", true},    {QTime(23, 59, 59), nullptr, false},
+  };
+  const QString suffix =
+      QStringLiteral(" 당일이체 데이타가 존재 합니다. \r\n가온은 당일이체시 오후 5시00분까지 가능하므로 데이타를 삭제또는 수정후 송신하십시오");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.time.toString(), QString::fromLatin1(c.kind ? c.kind : "-")).toStdString());
+    exec("DELETE FROM Tong1");
+    exec("DELETE FROM Tong21");
+    exec("DELETE FROM Apt1");
+    // A batch of tomorrow never counts.
+    depositBatch(tomorrow(), {"30100000011"});
+    QString kind;
+    if (c.kind && QByteArray(c.kind) == "deposit") depositBatch(today(), {"30100000011"}), kind = QStringLiteral("대량입금");
+    if (c.kind && QByteArray(c.kind) == "withdrawal") withdrawalBatch(today(), {"30100000011"}), kind = QStringLiteral("대량출금");
+    if (c.kind && QByteArray(c.kind) == "apartment") apartmentBatch(today(), {"30100000011"}), kind = QStringLiteral("아파트뱅킹");
+    clock_.set(QDateTime(today(), c.time));
+    const std::optional<QString> refused = console::sameDayCutOff(connection(), clock_);
+    EXPECT_EQ(refused.has_value(), c.refused);
+    if (refused) EXPECT_EQ(*refused, kind + suffix);
+  }
+}
+
+TEST_F(ConsoleTest, TransferDatesMoreThanSixDaysAheadAreWarnedAbout) {
+  apartmentBatch(today().addDays(6), {"30100000011"});
+  preview_.answers = {true, true};
+  auto passes = console(Mode::Send);
+  passes->start();
+  EXPECT_TRUE(passes->prepared());
+  EXPECT_TRUE(messages_.texts(QStringLiteral("box")).isEmpty());
+
+  apartmentBatch(today().addDays(7), {"30100000011"});
+  messages_.clear();
+  messages_.answerNo();
+  auto refused = console(Mode::Send);
+  refused->start();
+  ASSERT_EQ(messages_.log().size(), 1);
+  EXPECT_EQ(messages_.log().front(),
+            QStringLiteral("box(이체일자 설정범위 오류-가온(은행코드:11,12); Yes|No):  설정범위를 초과한 [아파트뱅킹]자료가 1건 있습니다. "
+                           "\r\n\r\n\r\n 가온으로 전송되는 이체자료의 이체일자 설정범위는 송신일로부터 7일 이내입니다.  \r\n\r\n 이 자료는 "
+                           "이체처리가 정상적으로 이루어지지 않을 수 있습니다. \r\n\r\n 이체자료의 송신을 계속 진행하시겠습니까?\r\n\r\n\r\n"
+                           "    예(Y) : [송신대기]상태인 이체자료의 전송을 계속 진행합니다. \r\n\r\n    아니오(N) : [송신대기]상태인 "
+                           "이체자료의 전송을 중단합니다. "));
+  EXPECT_EQ(refused->view().message, QStringLiteral("이체일자 범위초과: 아파트뱅킹"));
+  EXPECT_FALSE(refused->prepared());
+  EXPECT_FALSE(refused->view().sendEnabled);
+  EXPECT_TRUE(refused->list().isEmpty());
+  // The documents of the first console were left as they were: nothing was prepared anew.
+  EXPECT_EQ(rows("SELECT COUNT(*) FROM Apt1 WHERE SendDate IS NOT NULL"), QStringList{"1"});
+
+  messages_.clear();
+  messages_.answerYes();
+  auto goesOn = console(Mode::Send);
+  goesOn->start();
+  EXPECT_TRUE(goesOn->prepared());
+  EXPECT_EQ(texts(goesOn->list()).size(), 2);
+}
+
+TEST_F(ConsoleTest, BatchesSentBeforeForTheSameDateAreWarnedAbout) {
+  depositBatch(tomorrow(), {"30100000011"}, 2);
+  depositBatch(tomorrow(), {"30100000037"});
+  messages_.answerNo();
+  auto refused = console(Mode::Send);
+  refused->start();
+  ASSERT_EQ(messages_.log().size(), 1);
+  EXPECT_TRUE(messages_.log().front().startsWith(
+      QStringLiteral("box([주의:대량입금] 동일한 이체일로 송신된 이체자료 확인필요; Yes|No): 동일한 일자에 대해, 동일한 기관코드로 "
+                     "여러건의 이체를 신청할 경우 \r\n\r\n맨 마지막에 신청(전송)한 자료만 이체처리가 되니")))
+      << messages_.log().front().toStdString();
+  EXPECT_EQ(refused->view().message, QStringLiteral("동일한 이체일로 송신된 [대량입금]이체자료가 있습니다."));
+  EXPECT_FALSE(refused->view().messageRed);
+  EXPECT_FALSE(refused->view().sendEnabled);
+  EXPECT_TRUE(filesIn(folders_.send).isEmpty());
+
+  messages_.answerYes();
+  auto goesOn = console(Mode::Send);
+  goesOn->start();
+  EXPECT_TRUE(goesOn->prepared());
+}
+
+TEST_F(ConsoleTest, FailedSendChangesNothingAndTheNextPreparationRegenerates) {
+  depositBatch(tomorrow(), {"30100000011"});
+  withdrawalBatch(tomorrow(), {"30100000011"});
+  consentRow("9000000002", "30100000011", "P1", 0);
+  preview_.answers = {true, true};
+  bank_->sendCode = -1;
+  auto failed = console(Mode::Send);
+  failed->start();
+  failed->pressSend();
+  EXPECT_EQ(failed->view().message, QStringLiteral("처리가 중단되었습니다"));
+  EXPECT_TRUE(failed->view().messageRed);
+  EXPECT_FALSE(failed->sent());
+  EXPECT_EQ(rows("SELECT State FROM Tong1 UNION ALL SELECT State FROM Tong2 UNION ALL SELECT State FROM Tong21 UNION ALL "
+                 "SELECT State FROM Tong22 UNION ALL SELECT Status FROM TongRegister"),
+            (QStringList{"1", "1", "1", "1", "0"}));
+  EXPECT_TRUE(logLines().isEmpty());
+
+  // The next preparation empties the send folder and stamps everything with its own time.
+  bank_->sendCode.reset();
+  QFile stale(folders_.send + QStringLiteral("Stale"));
+  ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+  stale.close();
+  clock_.advanceSeconds(60);
+  auto again = console(Mode::Send);
+  again->start();
+  EXPECT_EQ(filesIn(folders_.send), (QStringList{"Register_1", "Tong1_1", "Tong21_1"}));
+  EXPECT_EQ(rows("SELECT Stime FROM Tong1 UNION ALL SELECT Senddate FROM TongRegister"),
+            (QStringList{"10:01:00", "2024-05-16 10:01:00"}));
+  again->pressSend();
+  EXPECT_TRUE(again->sent());
+  EXPECT_EQ(rows("SELECT State FROM Tong1 UNION ALL SELECT State FROM Tong21 UNION ALL SELECT Status FROM TongRegister"),
+            (QStringList{"2", "2", "1"}));
+}
+
+TEST_F(ConsoleTest, ConsentRowsAdvanceOnlyWhenTheySend) {
+  // Registration and cancellation waiting, and a row of an institution the UserCode table does
+  // not know: it stays.
+  consentRow("9000000002", "30100000011", "P1", 0);
+  consentRow("9000000003", "30100000029", "1011203", 4);
+  consentRow("9999999999", "30100000037", "P3", 0);
+  auto c = console(Mode::Send);
+  c->start();
+  EXPECT_EQ(texts(c->list()), (QStringList{"대량출금-가온데모상사|출금동의신청|RG110|1|", "아파트-가온데모상사|출금동의신청|RG110|1|"}));
+  EXPECT_EQ(messages_.texts(QStringLiteral("information")).size(), 1);  // the unknown institution
+  c->pressSend();
+  EXPECT_EQ(rows("SELECT Giganid, Status FROM TongRegister ORDER BY Giganid"),
+            (QStringList{"9000000002|1", "9000000003|5", "9999999999|0"}));
+
+  // The bank's answers complete the registration and refuse the cancellation (account ending
+  // in 9).
+  auto r = console(Mode::Receive);
+  r->start();
+  EXPECT_EQ(rows("SELECT Giganid, Status, ResultYN, ResultCD FROM TongRegister ORDER BY Giganid"),
+            (QStringList{"9000000002|2|1|0", "9000000003|7|0|101", "9999999999|0|<null>|<null>"}));
+
+  // From 18:00:00 on, waiting rows stay for a later send; the batches still go.
+  messages_.clear();
+  consentRow("9000000002", "30100000045", "P4", 0);
+  depositBatch(tomorrow(), {"30100000011"});
+  clock_.set(QDateTime(today(), QTime(18, 0, 0)));
+  auto late = console(Mode::Send);
+  late->start();
+  EXPECT_EQ(messages_.texts(QStringLiteral("information")).front(),
+            QStringLiteral("출금동의 데이타가 존재 합니다. \r\n가온은 당일 출금동의 신청시 18시까지 가능하므로,\r\n평일 18시 이전에 재송신하세요"));
+  EXPECT_EQ(texts(late->list()), QStringList{"가온데모상사|대량입금|TO110|1|\\1,000,000"});
+  late->pressSend();
+  EXPECT_EQ(rows("SELECT Status FROM TongRegister WHERE NapbuNO = 'P4' UNION ALL SELECT State FROM Tong1"),
+            (QStringList{"0", "2"}));
+}
+
+TEST_F(ConsoleTest, PayersWithoutConsentAreShownBeforeWithdrawalsGo) {
+  withdrawalBatch(tomorrow(), {"30100000011", "30100000029"});
+  consentRow("9000000002", "30100000011", "P1", 2);  // registered: not listed
+  preview_.answers = {false};
+  auto cancelled = console(Mode::Send);
+  cancelled->start();
+  EXPECT_EQ(preview_.shownCounts, QList<int>{1});
+  EXPECT_EQ(cancelled->view().message, QStringLiteral("송신취소 되었습니다."));
+  EXPECT_TRUE(cancelled->list().isEmpty());
+  EXPECT_TRUE(filesIn(folders_.send).isEmpty());
+  EXPECT_EQ(buttons(cancelled->view()), QStringLiteral("X"));
+  EXPECT_EQ(rows("SELECT State FROM Tong21"), QStringList{"1"});
+
+  preview_.answers = {true};
+  auto sent = console(Mode::Send);
+  sent->start();
+  sent->pressSend();
+  EXPECT_EQ(rows("SELECT State FROM Tong21"), QStringList{"2"});
+}
+
+TEST_F(ConsoleTest, WithoutConsentExchangeNothingOfTheRegisterGoesOrComes) {
+  exec("UPDATE BankCode SET SENDVERSION = '0' WHERE Id = '11'");
+  withdrawalBatch(tomorrow(), {"30100000011"});
+  consentRow("9000000002", "30100000011", "P1", 0);
+  consentRow("9000000002", "30100000029", "P2", 1);
+  auto c = console(Mode::Send);
+  c->start();  // no list of payers without consent: the preview would fail the test
+  EXPECT_EQ(filesIn(folders_.send), QStringList{"Tong21_1"});
+  c->pressSend();
+  EXPECT_EQ(rows("SELECT Status FROM TongRegister ORDER BY NapbuNO"), (QStringList{"0", "1"}));
+
+  // A consent result in the receive folder is not applied.
+  QFile result(folders_.recv + QStringLiteral("RI110"));
+  ASSERT_TRUE(result.open(QIODevice::WriteOnly));
+  result.write(QByteArray("S1E9000000002") + QByteArray(85, ' ') + "\r\n");
+  result.close();
+  auto r = console(Mode::Receive, true);
+  messages_.answerYes();
+  r->start();
+  EXPECT_EQ(rows("SELECT Status FROM TongRegister ORDER BY NapbuNO"), (QStringList{"0", "1"}));
+}
+
+TEST_F(ConsoleTest, FailureHandlingModeMarksBatchesSentWithoutTheNetwork) {
+  depositBatch(tomorrow(), {"30100000011"});
+  messages_.answerYes();
+  auto c = console(Mode::Send, true);
+  c->start();
+  c->pressSend();
+  EXPECT_TRUE(bank_->calls.isEmpty());
+  EXPECT_EQ(messages_.log().back(),
+            QStringLiteral("question(Yes|No; default Yes): 이 프로그램은 장애처리용으로 실행되었습니다.\r\rEDI 망에 접속하지 않고 처리를 "
+                           "진행하시겠습니까?\r"));
+  EXPECT_EQ(c->view().message, QStringLiteral("송신 성공."));
+  EXPECT_EQ(rows("SELECT State FROM Tong1 UNION ALL SELECT State FROM Tong2"), (QStringList{"2", "2"}));
+
+  // Answered No, the library is called.
+  clock_.advanceSeconds(60);
+  depositBatch(QDate(2024, 5, 20), {"30100000037"});
+  messages_.answerNo();
+  auto called = console(Mode::Send, true);
+  called->start();
+  called->pressSend();
+  EXPECT_EQ(bank_->calls, QStringList{"Send"});
+
+  // Receiving answered Yes processes what already lies in the receive folder; with nothing
+  // there it says so.
+  messages_.answerYes();
+  auto empty = console(Mode::Receive, true);
+  empty->start();
+  EXPECT_EQ(empty->view().message, QStringLiteral("수신 처리할 파일이 없습니다."));
+  EXPECT_TRUE(empty->view().messageRed);
+  bank_->receive(QString());
+  messages_.answerYes();
+  auto local = console(Mode::Receive, true);
+  local->start();
+  EXPECT_TRUE(local->received());
+  EXPECT_EQ(rows("SELECT State FROM Tong1 ORDER BY TongID"), (QStringList{"2", "3"}));
+}
+
+TEST_F(ConsoleTest, NothingToSendThenReceiveOnly) {
+  messages_.answerYes();
+  auto c = console(Mode::SendReceive);
+  c->start();
+  EXPECT_EQ(messages_.log(), QStringList{"question(Yes|No; default Yes): 송신할 자료가 없습니다.\r\r수신 처리만 진행하시겠습니까 ?"});
+  EXPECT_EQ(c->mode(), Mode::Receive);
+  EXPECT_EQ(c->view().caption, QStringLiteral("수신"));
+  EXPECT_EQ(bank_->calls, QStringList{"Receive"});
+  EXPECT_EQ(c->view().message, QStringLiteral("수신할 파일이 없습니다"));
+
+  messages_.answerNo();
+  auto waits = console(Mode::SendReceive);
+  waits->start();
+  EXPECT_EQ(waits->view().message, QStringLiteral("송신할 자료가 없습니다."));
+  EXPECT_EQ(buttons(waits->view()), QStringLiteral("X"));
+  EXPECT_EQ(bank_->calls.size(), 1);
+}
+
+TEST_F(ConsoleTest, RecordingTheSendIsAllOrNothing) {
+  depositBatch(tomorrow(), {"30100000011"});
+  withdrawalBatch(tomorrow(), {"30100000011"});
+  consentRow("9000000002", "30100000011", "P1", 0);
+  preview_.answers = {true};
+  exec("CREATE TRIGGER refuse BEFORE UPDATE OF State ON Tong22 BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  auto c = console(Mode::Send);
+  c->start();
+  c->pressSend();
+  EXPECT_EQ(bank_->calls, QStringList{"Send"});
+  EXPECT_FALSE(c->sent());
+  EXPECT_TRUE(c->failed());
+  EXPECT_EQ(c->view().message, QStringLiteral("\"Tong22\"의 송신 상태 기록 실패."));
+  EXPECT_TRUE(c->view().messageRed);
+  EXPECT_TRUE(messages_.texts(QStringLiteral("error")).front().startsWith(QStringLiteral("자료는 은행으로 송신되었으나")));
+  // Nothing was recorded, not even the deposits before the failing table.
+  EXPECT_EQ(rows("SELECT State FROM Tong1 UNION ALL SELECT State FROM Tong21 UNION ALL SELECT Status FROM TongRegister"),
+            (QStringList{"1", "1", "0"}));
+  // The log still tells what went out.
+  EXPECT_EQ(logLines().filter(QStringLiteral("송신, ")).size(), 3);
+}
+
+TEST_F(ConsoleTest, ReceiveFailuresAndTheSupportArchive) {
+  const struct {
+    Mode mode;
+    int code;
+    const char* text;
+  } cases[] = {{Mode::Receive, 0, "수신할 파일이 없습니다"},
+               {Mode::Receive, -10, "수신 자료 처리중 오류 발생"},
+               {Mode::ReReceive, -10, "사용자 ID가 등록되어 있지 않습니다"},
+               {Mode::ReReceive, -1, "처리가 중단되었습니다"}};
+  for (const auto& c : cases) {
+    bank_->receiveCode = c.code;
+    auto r = console(c.mode);
+    r->start();
+    EXPECT_EQ(r->view().message, QString::fromUtf8(c.text));
+    EXPECT_TRUE(r->view().messageRed);
+    EXPECT_FALSE(r->received());
+  }
+  bank_->receiveCode.reset();
+
+  // The receive folder is emptied first; "FNZIP" is kept under the day's name.
+  depositBatch(tomorrow(), {"30100000011"});
+  auto s = console(Mode::Send);
+  s->start();
+  s->pressSend();
+  QFile leftover(folders_.recv + QStringLiteral("Leftover"));
+  ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+  leftover.close();
+  bank_->alsoDelivered = {{QStringLiteral("FNZIP"), QByteArray("PK archive")}};
+  auto r = console(Mode::ReReceive);
+  r->start();
+  EXPECT_TRUE(r->received());
+  EXPECT_EQ(filesIn(folders_.recv), (QStringList{"FN240516.zip", "TI110"}));
+  QFile archive(folders_.recv + QStringLiteral("FN240516.zip"));
+  ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+  EXPECT_EQ(archive.readAll(), QByteArray("PK archive"));
+}
+
+}  // namespace

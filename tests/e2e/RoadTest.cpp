@@ -1,0 +1,181 @@
+// The road end to end: batches and consent rows in the database, the console preparing and
+// sending them through libTessel32.so to vanserver, the bank answering at once, the console
+// receiving and applying the answers; the bank's account data and notices; and the same road
+// as a script runs it with fbtarn-cli. Every session runs unattended on the offscreen platform
+// against a server on a free loopback port.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "client/app/AppNames.h"
+#include "client/app/LibraryFolders.h"
+#include "client/app/utilities/TesselApi.h"
+#include "common/Cp949.h"
+#include "common/ScrambleKey.h"
+#include "platform/registry/Registry.h"
+#include "tests/client/console/ConsoleFixture.h"
+#include "tests/library/protocol/VanServerProcess.h"
+#include "tests/support/CliRunner.h"
+
+using console::Mode;
+
+namespace {
+
+QString vanserver() { return binFolder() + QStringLiteral("/vanserver"); }
+
+class Road : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    ASSERT_TRUE(van_.start()) << van_.errors().toStdString();
+    // The library's settings, as the client writes them at start and the communication settings
+    // leave them.
+    Registry registry;
+    initialiseAtLoad(registry, folders_.program);
+    const QString user = app::kUserInfoKey, comm = app::kCommKey;
+    registry.setString(user, QStringLiteral("SENDDIR"), folders_.send);
+    registry.setString(user, QStringLiteral("RECVDIR"), folders_.recv);
+    registry.setString(user, QStringLiteral("RESULTDIR"), folders_.result);
+    registry.setString(user, QStringLiteral("LOGINID"), QStringLiteral("DEMO001"));
+    registry.setString(user, QStringLiteral("PASSWORD"), scramble::bytesAsRegistryText(scramble::libraryScramble("demo1234")));
+    registry.setInteger(user, QStringLiteral("MESSAGECHECK"), 1);
+    registry.setInteger(user, QStringLiteral("DELETECHECK"), 1);
+    registry.setInteger(comm, QStringLiteral("COM-TYPE"), 0);
+    registry.setInteger(comm, QStringLiteral("HOST-NAME"), 0);
+    registry.setString(comm, QStringLiteral("HOST-IP0"), QStringLiteral("127.0.0.1"));
+    registry.setString(comm, QStringLiteral("HOST-PORT0"), QString::number(van_.port()));
+    registry.setString(comm, QStringLiteral("HOST-TIMEOUT0"), QStringLiteral("20"));
+    api_ = &library_;
+  }
+
+  // The library's session log of the day, for failure messages.
+  std::string sessionLog() const {
+    QString out;
+    for (const QString& name : QDir(folders_.result).entryList({QStringLiteral("*.log")}, QDir::Files)) {
+      QFile f(folders_.result + name);
+      if (f.open(QIODevice::ReadOnly)) out += cp949::decodeLossy(f.readAll());
+    }
+    return out.toStdString();
+  }
+
+  int inject(const QStringList& args) {
+    QProcess p;
+    p.start(vanserver(), QStringList{QStringLiteral("inject")} + args + QStringList{QStringLiteral("--data"), data_.path()});
+    p.waitForFinished(30000);
+    return p.exitCode();
+  }
+
+  QTemporaryDir data_;
+  VanServerProcess van_{vanserver(), data_.path()};
+  LinkedTesselApi library_;
+};
+
+TEST_F(Road, DepositBatchIsSentAnsweredAndReceived) {
+  const qint64 id = depositBatch(tomorrow(), {"30100000011", "30100000029", "30100000037"});
+  auto send = console(Mode::Send);
+  send->start();
+  ASSERT_TRUE(send->prepared()) << send->view().message.toStdString();
+  send->pressSend();
+  ASSERT_TRUE(send->sent()) << send->view().message.toStdString() << " " << send->lastSendResult() << "\n" << sessionLog();
+  EXPECT_EQ(send->lastSendResult(), 1);
+  EXPECT_EQ(rows("SELECT State FROM Tong1 UNION ALL SELECT DISTINCT State FROM Tong2"), (QStringList{"2", "2"}));
+  EXPECT_TRUE(filesIn(folders_.send).isEmpty());
+
+  auto receive = console(Mode::Receive);
+  receive->start();
+  ASSERT_TRUE(receive->received()) << receive->view().message.toStdString() << " " << receive->lastReceiveResult();
+  EXPECT_EQ(receive->view().message, QStringLiteral("수신된 자료의 처리가 완료되었습니다."));
+  EXPECT_EQ(rows("SELECT BankNo, State, IcheYebu, ResultID4 FROM Tong2 ORDER BY DataNo"),
+            (QStringList{"30100000011|3|Y|0000", "30100000029|3|N|0101", "30100000037|3|Y|0000"}));
+  EXPECT_EQ(rows(QStringLiteral("SELECT State, E1TotNo, E1TotMon, E1JunNo, E1JunMon FROM Tong1 WHERE TongID = %1").arg(id)),
+            QStringList{"3|3|3000000|2|2000000"});
+
+  // Nothing more waits: a second receive says so and changes nothing.
+  auto again = console(Mode::Receive);
+  again->start();
+  EXPECT_FALSE(again->received());
+  EXPECT_EQ(again->view().message, QStringLiteral("수신할 파일이 없습니다"));
+}
+
+TEST_F(Road, OneSendReceiveCarriesBatchesAndConsentsThereAndBack) {
+  depositBatch(tomorrow(), {"30100000011", "30100000029"});
+  withdrawalBatch(tomorrow(), {"30100000045"});
+  consentRow("9000000002", "30100000045", "P1", 0);
+  consentRow("9000000002", "30100000059", "P2", 4);
+  preview_.answers = {true};
+  auto c = console(Mode::SendReceive);
+  c->start();
+  ASSERT_TRUE(c->prepared());
+  c->pressSend();
+  ASSERT_TRUE(c->sent() && c->received()) << c->view().message.toStdString() << "\n" << sessionLog();
+  QStringList kinds;
+  for (const TEdiInfo& l : c->list().lines()) kinds << QStringLiteral("%1 %2 %3").arg(l.kind).arg(l.fileInfo).arg(l.count);
+  EXPECT_EQ(kinds, (QStringList{"7 RI110 2", "1 TI110 2", "2 TI210 1"}));
+  EXPECT_EQ(rows("SELECT State, E1TotNo, E1JunNo FROM Tong1 UNION ALL SELECT State, E1TotNo, E1JunNo FROM Tong21"),
+            (QStringList{"3|2|1", "3|1|1"}));
+  // The registration is complete, the cancellation refused (account ending in 9).
+  EXPECT_EQ(rows("SELECT NapbuNO, Status, ResultCD FROM TongRegister ORDER BY NapbuNO"), (QStringList{"P1|2|0", "P2|7|101"}));
+}
+
+TEST_F(Road, TheBanksAccountDataAndNoticesAreStored) {
+  ASSERT_EQ(inject({"cms", "DEMO001", "--count", "3", "--date", "20240516"}), 0);
+  ASSERT_EQ(inject({"notes", "DEMO001", "--count", "2", "--date", "20240516"}), 0);
+  ASSERT_EQ(inject({"bankbook", "DEMO001", "--count", "4", "--date", "20240516"}), 0);
+  ASSERT_EQ(inject({"notice", "DEMO001", "--text", QStringLiteral("시스템 점검 안내")}), 0);
+  auto r = console(Mode::Receive);
+  r->start();
+  ASSERT_TRUE(r->received()) << r->view().message.toStdString();
+  QStringList kinds;
+  for (const TEdiInfo& l : r->list().lines()) kinds << QStringLiteral("%1 %2 %3").arg(l.kind).arg(l.fileInfo).arg(l.count);
+  EXPECT_EQ(kinds, (QStringList{"4 HY110 3", "5 HY210 2", "6 HY310 4"}));
+  EXPECT_EQ(rows("SELECT GiganCode, Trans_dt, Bank_no, Tot_no, Tot_ok_in_no FROM Hyun1"),
+            QStringList{"90001|2024-05-16|01100001234567|3|3"});
+  EXPECT_EQ(rows("SELECT Ip_Name FROM Hyun2 ORDER BY HyunData_Id"), (QStringList{"김가온", "이보담", "박한결"}));
+  EXPECT_EQ(rows("SELECT COUNT(*), SUM(Trade_pay) FROM Eum2"), QStringList{"2|305000"});
+  EXPECT_EQ(rows("SELECT Day_ip_no, Day_ip_mon, Dang_ji_no, Dang_ji_mon FROM Ilban1"), QStringList{"2|41000|2|60500"});
+  QFile notice(folders_.result + QStringLiteral("notice.inf"));
+  ASSERT_TRUE(notice.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(notice.readAll().startsWith(*cp949::encode(QStringLiteral("시스템 점검 안내"))));
+}
+
+TEST_F(Road, TheCommandLineRunsTheRoadAsTheDemoDoes) {
+  // The demo's own steps: point the library at the server, seed, send, receive, status.
+  auto cli = [](const QStringList& args) { return runFbtarnCli(args, 120000); };
+  CliRun r = cli({"demo", "connect", "--port", QString::number(van_.port())});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  exec("DELETE FROM UserCode");
+  r = cli({"demo", "seed", "--details", "12", "--at", "2024-05-16 10:00:00"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("1\t가온데모상사\t9000000001\t2024-05-17\t12\t26475000\n"));
+
+  // The batch is dated the 17th: on that day the bank takes it until 17:00:00.
+  r = cli({"send", "--at", "2024-05-17 17:00:01"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("대량입금 당일이체 데이타가 존재 합니다."))) << r.err.toStdString();
+  r = cli({"send", "--at", "2024-05-17 17:00:00"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("송신\t1\t가온데모상사\tTO110\t12\t26475000\n"));
+  EXPECT_TRUE(r.err.contains(QStringLiteral("[송신] 송신 성공."))) << r.err.toStdString();
+
+  r = cli({"receive"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("수신\t1\t가온데모상사\tTI110\t12\t26475000\n"));
+  r = cli({"demo", "status"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("1\t9000000001\t2024-05-17\t3\t수신완료\t12\t26,475,000\t11\t1\t0000:11 0101:1\n"));
+
+  // Nothing waits any more: sending fails, and so does receiving.
+  EXPECT_EQ(cli({"send"}).code, 1);
+  EXPECT_EQ(cli({"receive"}).code, 1);
+
+  // The failure-handling mode marks a batch sent without the network when answered Yes.
+  ASSERT_EQ(cli({"demo", "seed", "--details", "2"}).code, 0);
+  van_.stop();
+  r = cli({"--yes", "send", "TEST"});
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("EDI 망에 접속하지 않고 처리를 진행하시겠습니까?"))) << r.err.toStdString();
+  EXPECT_EQ(rows("SELECT State FROM Tong1 ORDER BY TongID"), (QStringList{"3", "2"}));
+}
+
+}  // namespace
