@@ -8,7 +8,21 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "client/app/AppContext.h"
 #include "client/app/AppNames.h"
+#include "client/app/FirmSettings.h"
+#include "client/app/forms/DataModuleLink.h"
+#include "client/app/forms/TfmMain.h"
+#include "client/console/forms/ConsoleDialogs.h"
+#include "client/console/forms/TfmEdi.h"
+#include "platform/shell/Shell.h"
+#include "tests/support/ScriptedChoosers.h"
 #include "client/app/LibraryFolders.h"
 #include "client/app/utilities/TesselApi.h"
 #include "common/Cp949.h"
@@ -176,6 +190,52 @@ TEST_F(Road, TheCommandLineRunsTheRoadAsTheDemoDoes) {
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains(QStringLiteral("EDI 망에 접속하지 않고 처리를 진행하시겠습니까?"))) << r.err.toStdString();
   EXPECT_EQ(rows("SELECT State FROM Tong1 ORDER BY TongID"), (QStringList{"3", "2"}));
+}
+
+TEST_F(Road, TheMainWindowsMenusRunTheRoad) {
+  depositBatch(tomorrow(), {"30100000011", "30100000029"});
+  Registry registry;
+  FirmSettings firm(folders_.settingsFile);
+  ScriptedChoosers choosers;
+  SystemShell shell;
+  AppContext context{folders_, registry, firm, *log_, messages_, choosers, clock_, shell};
+  DataModuleLink data(*module_, folders_.data, messages_, *log_);
+  TfmMain::Services services;
+  services.data = &data;
+  TfmMain window(context, services);
+  console::registerConsole(window.catalog(), context, *module_, &window);
+  auto entry = [&](const QString& caption) -> QAction* {
+    for (QAction* top : window.menuBar()->actions())
+      if (top->isVisible() && top->text() == QStringLiteral("자료전송"))
+        for (QAction* a : top->menu()->actions())
+          if (a->text() == caption) return a;
+    return nullptr;
+  };
+
+  // The user presses the send button once the documents are ready, and closes the console at
+  // the end; the picture of the console is taken before it closes.
+  QStringList seen;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* form = qobject_cast<console::TfmEdi*>(QApplication::activeModalWidget());
+    if (!form || !form->started() || form->logic().view().busy) return;
+    if (form->sendButton()->isVisible() && form->sendButton()->isEnabled()) {
+      form->sendButton()->click();
+      return;
+    }
+    seen << form->windowTitle() + u':' + form->messageLine()->text();
+    const QByteArray folder = qgetenv("FBTARN_SCREENS_DIR");
+    if (!folder.isEmpty())
+      form->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/TfmEdi-menu-%1.png").arg(seen.size()));
+    form->closeButton()->click();
+  });
+  user.start(20);
+  ASSERT_TRUE(entry(QStringLiteral("송신")));
+  entry(QStringLiteral("송신"))->trigger();
+  EXPECT_EQ(rows("SELECT State FROM Tong1"), QStringList{"2"});
+  entry(QStringLiteral("수신"))->trigger();
+  EXPECT_EQ(rows("SELECT State FROM Tong1"), QStringList{"3"});
+  EXPECT_EQ(seen, (QStringList{"송신:송신 성공.", "수신:수신된 자료의 처리가 완료되었습니다."})) << sessionLog();
 }
 
 }  // namespace
