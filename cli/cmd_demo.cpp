@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "cli/Cli.h"
-#include "cli/ConsoleMessages.h"
+#include "cli/DataCommands.h"
 #include "client/app/AppNames.h"
 #include "client/app/calendar/BusinessCalendar.h"
 #include "client/db/TDM1.h"
@@ -36,8 +36,6 @@ const QString kWithdrawal = QStringLiteral("9000000002");
 const QString kApartment = QStringLiteral("9000000003");
 const QString kReceiver = QStringLiteral("GAONBNK");
 const QString kParentAccount = QStringLiteral("01100001234567");
-
-QString consoleText(const QString& text) { return ConsoleMessages::consoleText(text).trimmed(); }
 
 QString stateName(int state) {
   switch (state) {
@@ -61,16 +59,6 @@ bool onlyOptions(const QStringList& args, const QStringList& known) {
   for (qsizetype i = 0; i < args.size(); i += 2)
     if (!known.contains(args[i]) || i + 1 >= args.size()) return false;
   return true;
-}
-
-int openDatabase(CliContext& context, db::TDM1& module) {
-  const Folders& folders = context.folders();
-  try {
-    if (const db::Status s = module.openAndUpgrade(folders.data); !s) return context.fail(consoleText(s.text()));
-  } catch (const db::DbError& e) {
-    return context.fail(consoleText(e.message()));
-  }
-  return kExitOk;
 }
 
 void ensureInstitution(db::Connection& c) {
@@ -112,12 +100,10 @@ int runSeed(CliContext& context, const QStringList& args) {
     if (!ok || details < 1 || details > 9999999) return context.usage(QStringLiteral("--details 는 1 이상의 수입니다."));
   }
   if (const auto v = option(args, QStringLiteral("--at"))) {
-    const QDateTime at = texts::fromIsoTimestamp(*v);
-    if (!at.isValid()) return context.usage(QStringLiteral("시각은 YYYY-MM-DD HH:MM:SS 형식이어야 합니다: %1").arg(*v));
-    context.setClock(std::make_unique<FixedClock>(at));
+    if (const std::optional<int> refused = cli::setClockFromText(context, *v)) return *refused;
   }
   db::TDM1 module(context.folders().data);
-  if (const int r = openDatabase(context, module); r != kExitOk) return r;
+  if (const int r = cli::openDataModule(context, module); r != kExitOk) return r;
   db::Connection& c = module.connection();
 
   static const char* const kNames[] = {"김민준", "이서연", "박도윤", "최지우", "정하준", "강서윤", "조예준", "윤하은",
@@ -127,7 +113,7 @@ int runSeed(CliContext& context, const QStringList& args) {
   qint64 id = 0, total = 0;
   try {
     db::Transaction tx(c);
-    if (!tx.active()) return context.fail(consoleText(tx.beginStatus().text()));
+    if (!tx.active()) return context.fail(cli::plainText(tx.beginStatus().text()));
     ensureInstitution(c);
     ensureFundKinds(c);
     id = module.nextDepositHeader();
@@ -157,9 +143,9 @@ int runSeed(CliContext& context, const QStringList& args) {
                    {QStringLiteral(":count"), details},
                    {QStringLiteral(":total"), total},
                    {QStringLiteral(":comment"), QStringLiteral("데모 급여")}});
-    if (const db::Status s = tx.commit(); !s) return context.fail(consoleText(s.text()));
+    if (const db::Status s = tx.commit(); !s) return context.fail(cli::plainText(s.text()));
   } catch (const db::DbError& e) {
-    return context.fail(consoleText(e.message()));
+    return context.fail(cli::plainText(e.message()));
   }
   context.record({QString::number(id), kName, kDeposit, texts::isoDate(transferDate), QString::number(details), QString::number(total)});
   return kExitOk;
@@ -194,7 +180,7 @@ int runConnect(CliContext& context, const QStringList& args) {
 int runStatus(CliContext& context, const QStringList& args) {
   if (!args.isEmpty()) return context.usage(QString());
   db::TDM1 module(context.folders().data);
-  if (const int r = openDatabase(context, module); r != kExitOk) return r;
+  if (const int r = cli::openDataModule(context, module); r != kExitOk) return r;
   try {
     db::Query batches(module.connection(),
                       QStringLiteral("SELECT TongID, GiganID10, IcheDate, State, (SELECT COUNT(*) FROM Tong2 d WHERE d.TongID = h.TongID), "
@@ -216,7 +202,7 @@ int runStatus(CliContext& context, const QStringList& args) {
                       batches.value(6).toString(), batches.value(7).toString(), counts.join(u' ')});
     }
   } catch (const db::DbError& e) {
-    return context.fail(consoleText(e.message()));
+    return context.fail(cli::plainText(e.message()));
   }
   return kExitOk;
 }

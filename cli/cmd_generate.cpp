@@ -7,61 +7,38 @@
 // document name, count, amount in won. Exit 1 with "송신할 자료가 없습니다." when nothing was
 // written, and on a failure.
 
-#include <memory>
-
 #include "cli/Cli.h"
 #include "cli/ConsoleMessages.h"
+#include "cli/DataCommands.h"
 #include "client/app/Folders.h"
 #include "client/db/TDM1.h"
 #include "client/documents/OutboundDocuments.h"
 #include "client/documents/SendPreparation.h"
 #include "common/Clock.h"
-#include "common/Texts.h"
 
 namespace {
 
-class RecordReport final : public EdiReport {
- public:
-  explicit RecordReport(CliContext& context) : context_(context) {}
-  void addLine(const TEdiInfo& info) override {
-    context_.record({QString::number(info.kind), info.name, info.fileInfo, QString::number(info.count),
-                     QString::number(info.amount)});
-  }
-
- private:
-  CliContext& context_;
-};
-
-QString consoleText(const QString& text) { return ConsoleMessages::consoleText(text).trimmed(); }
-
 int runGenerate(CliContext& context, const QStringList& args) {
   if (args.size() == 2 && args[0] == QLatin1String("--at")) {
-    const QDateTime at = texts::fromIsoTimestamp(args[1]);
-    if (!at.isValid())
-      return context.usage(QStringLiteral("생성 시각은 YYYY-MM-DD HH:MM:SS 형식이어야 합니다: %1").arg(args[1]));
-    context.setClock(std::make_unique<FixedClock>(at));
+    if (const std::optional<int> refused = cli::setClockFromText(context, args[1])) return *refused;
   } else if (!args.isEmpty()) {
     return context.usage(QString());
   }
 
   const Folders& folders = context.folders();
   db::TDM1 module(folders.data);
-  try {
-    if (const db::Status s = module.openAndUpgrade(folders.data); !s) return context.fail(consoleText(s.text()));
-  } catch (const db::DbError& e) {
-    return context.fail(consoleText(e.message()));
-  }
+  if (const int r = cli::openDataModule(context, module); r != kExitOk) return r;
 
-  RecordReport report(context);
+  cli::ReportRecords report(context);
   documents::OutboundRun run(module.connection(), report, context.clock().now(), folders.send, folders.loginId);
   bool written = false;
   try {
     written = documents::generateSendDocuments(run, context.clock(), context.messages());
   } catch (const documents::GenerationError& e) {
-    for (const QString& notice : run.notices) context.err << consoleText(notice) << '\n';
-    return context.fail(QStringLiteral("송신 자료 생성중 오류가 발생하였습니다.\n") + consoleText(e.message()));
+    cli::printNotices(context, run.notices);
+    return context.fail(QStringLiteral("송신 자료 생성중 오류가 발생하였습니다.\n") + cli::plainText(e.message()));
   }
-  for (const QString& notice : run.notices) context.err << consoleText(notice) << '\n';
+  cli::printNotices(context, run.notices);
   if (!written) return context.fail(QStringLiteral("송신할 자료가 없습니다."));
   return kExitOk;
 }

@@ -8,64 +8,38 @@
 // and with "수신 자료 처리중 오류가 발생하였습니다." and the reason on a failure (the files
 // applied before it stay applied, the failing one is not applied at all).
 
-#include <memory>
-
 #include "cli/Cli.h"
-#include "cli/ConsoleMessages.h"
+#include "cli/DataCommands.h"
 #include "client/app/Folders.h"
 #include "client/db/TDM1.h"
 #include "client/documents/InboundDocuments.h"
 #include "common/Clock.h"
-#include "common/Texts.h"
 
 namespace {
 
-class RecordReport final : public EdiReport {
- public:
-  explicit RecordReport(CliContext& context) : context_(context) {}
-  void addLine(const TEdiInfo& info) override {
-    ++lines;
-    context_.record({QString::number(info.kind), info.name, info.fileInfo, QString::number(info.count),
-                     QString::number(info.amount)});
-  }
-  int lines = 0;
-
- private:
-  CliContext& context_;
-};
-
-QString consoleText(const QString& text) { return ConsoleMessages::consoleText(text).trimmed(); }
-
 int runProcess(CliContext& context, const QStringList& args) {
   if (args.size() == 2 && args[0] == QLatin1String("--at")) {
-    const QDateTime at = texts::fromIsoTimestamp(args[1]);
-    if (!at.isValid())
-      return context.usage(QStringLiteral("처리 시각은 YYYY-MM-DD HH:MM:SS 형식이어야 합니다: %1").arg(args[1]));
-    context.setClock(std::make_unique<FixedClock>(at));
+    if (const std::optional<int> refused = cli::setClockFromText(context, args[1])) return *refused;
   } else if (!args.isEmpty()) {
     return context.usage(QString());
   }
 
   const Folders& folders = context.folders();
   db::TDM1 module(folders.data);
-  try {
-    if (const db::Status s = module.openAndUpgrade(folders.data); !s) return context.fail(consoleText(s.text()));
-  } catch (const db::DbError& e) {
-    return context.fail(consoleText(e.message()));
-  }
+  if (const int r = cli::openDataModule(context, module); r != kExitOk) return r;
 
-  RecordReport report(context);
+  cli::ReportRecords report(context);
   documents::InboundRun run(module.connection(), report, context.clock().now(), folders.recv);
   bool found = false;
   try {
     found = documents::processReceivedDocuments(run);
   } catch (const documents::ProcessingError& e) {
-    for (const QString& notice : run.notices) context.err << consoleText(notice) << '\n';
-    return context.fail(QStringLiteral("수신 자료 처리중 오류가 발생하였습니다.\n") + consoleText(e.message()));
+    cli::printNotices(context, run.notices);
+    return context.fail(QStringLiteral("수신 자료 처리중 오류가 발생하였습니다.\n") + cli::plainText(e.message()));
   }
-  for (const QString& notice : run.notices) context.err << consoleText(notice) << '\n';
+  cli::printNotices(context, run.notices);
   if (!found) return context.fail(QStringLiteral("수신 처리할 파일이 없습니다."));
-  if (report.lines == 0) context.err << QStringLiteral("수신된 자료가 없습니다.") << '\n';
+  if (report.lines() == 0) context.err << QStringLiteral("수신된 자료가 없습니다.") << '\n';
   return kExitOk;
 }
 

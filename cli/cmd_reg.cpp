@@ -37,16 +37,16 @@ QStringList describe(const RegValue& v) {
   return {};
 }
 
-std::optional<RegValue> parseValue(const QString& spec) {
-  if (spec.startsWith(QLatin1String("str:"))) return RegValue::string(spec.mid(4));
-  if (spec.startsWith(QLatin1String("int:"))) {
+std::optional<RegValue> parseValue(const QString& text) {
+  if (text.startsWith(QLatin1String("str:"))) return RegValue::string(text.mid(4));
+  if (text.startsWith(QLatin1String("int:"))) {
     bool ok = false;
-    const qint64 n = spec.mid(4).toLongLong(&ok);
+    const qint64 n = text.mid(4).toLongLong(&ok);
     if (!ok || n < -2147483648LL || n > 4294967295LL) return std::nullopt;
     return RegValue::number(static_cast<quint32>(n));
   }
-  if (spec.startsWith(QLatin1String("hex:"))) {
-    QString digits = spec.mid(4);
+  if (text.startsWith(QLatin1String("hex:"))) {
+    QString digits = text.mid(4);
     digits.remove(u',').remove(u' ');
     if (digits.size() % 2 != 0) return std::nullopt;
     for (QChar c : digits)

@@ -21,6 +21,7 @@
 
 #include "cli/Cli.h"
 #include "cli/ConsoleMessages.h"
+#include "cli/DataCommands.h"
 #include "client/app/ActivityLog.h"
 #include "client/app/utilities/TesselApi.h"
 #include "client/consent/RegisterPreview.h"
@@ -28,13 +29,10 @@
 #include "client/console/SendChecks.h"
 #include "client/db/TDM1.h"
 #include "common/Clock.h"
-#include "common/Texts.h"
 
 namespace {
 
 using console::Mode;
-
-QString consoleText(const QString& text) { return ConsoleMessages::consoleText(text).trimmed(); }
 
 // The list of payers without consent, printed, then asked as a question.
 class ConsolePreview final : public console::ConsentPreview {
@@ -59,9 +57,7 @@ int runConsole(CliContext& context, const QStringList& args, Mode mode) {
     if (args[i].compare(QLatin1String("TEST"), Qt::CaseInsensitive) == 0) {
       failureHandling = true;
     } else if (args[i] == QLatin1String("--at") && i + 1 < args.size()) {
-      const QDateTime at = texts::fromIsoTimestamp(args[++i]);
-      if (!at.isValid()) return context.usage(QStringLiteral("시각은 YYYY-MM-DD HH:MM:SS 형식이어야 합니다: %1").arg(args[i]));
-      context.setClock(std::make_unique<FixedClock>(at));
+      if (const std::optional<int> refused = cli::setClockFromText(context, args[++i])) return *refused;
     } else {
       return context.usage(QString());
     }
@@ -69,18 +65,14 @@ int runConsole(CliContext& context, const QStringList& args, Mode mode) {
 
   const Folders& folders = context.folders();
   db::TDM1 module(folders.data);
-  try {
-    if (const db::Status s = module.openAndUpgrade(folders.data); !s) return context.fail(consoleText(s.text()));
-  } catch (const db::DbError& e) {
-    return context.fail(consoleText(e.message()));
-  }
+  if (const int r = cli::openDataModule(context, module); r != kExitOk) return r;
 
   if (console::sends(mode) && !failureHandling) {
     try {
       if (const std::optional<QString> refused = console::sameDayCutOff(module.connection(), context.clock()))
-        return context.fail(consoleText(*refused));
+        return context.fail(cli::plainText(*refused));
     } catch (const db::DbError& e) {
-      return context.fail(consoleText(e.message()));
+      return context.fail(cli::plainText(e.message()));
     }
   }
 
@@ -96,7 +88,7 @@ int runConsole(CliContext& context, const QStringList& args, Mode mode) {
     const console::ConsoleView& v = logic.view();
     if (!v.message.isEmpty() && v.message != shown) {
       shown = v.message;
-      context.err << '[' << v.caption << "] " << (v.messageRed ? "! " : "") << consoleText(v.message) << '\n';
+      context.err << '[' << v.caption << "] " << (v.messageRed ? "! " : "") << cli::plainText(v.message) << '\n';
       context.err.flush();
     }
     const QList<TEdiInfo>& lines = logic.list().lines();

@@ -27,30 +27,36 @@ export FBTARN_HOME="$DEMO"
 export FBTARN_REGISTRY="$DEMO/registry.ini"
 CLI="$BIN/fbtarn-cli"
 
-# The server, until this script ends.
-OUT="$DEMO/vanserver/stdout.log"
-: > "$OUT"
-"$BIN/vanserver" --data "$DEMO/vanserver" --port "$PORT" > "$OUT" 2> "$DEMO/vanserver/stderr.log" &
-VAN=$!
+# The server, until this script ends. When one already listens on the port (the demo started
+# a moment ago in another terminal), that one serves this run too and is left running.
+VAN=""
 stop_server() {
-  if kill -0 "$VAN" 2>/dev/null; then
+  if [ -n "$VAN" ] && kill -0 "$VAN" 2>/dev/null; then
     kill "$VAN" 2>/dev/null || true
     wait "$VAN" 2>/dev/null || true
   fi
 }
-trap stop_server EXIT
-# It says on its first line when it listens.
-for _ in $(seq 1 100); do
-  grep -q 'listening on' "$OUT" && break
-  if ! kill -0 "$VAN" 2>/dev/null; then
-    echo "vanserver 를 시작할 수 없습니다 (포트 $PORT 이 사용 중인지 확인하십시오):" >&2
-    cat "$DEMO/vanserver/stderr.log" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-grep -q 'listening on' "$OUT" || { echo "vanserver 가 응답하지 않습니다." >&2; exit 1; }
-echo "EDI 서버: vanserver 127.0.0.1:$PORT (자료 $DEMO/vanserver, 은행 설정 bank.txt)"
+if (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; then
+  echo "EDI 서버: 이미 실행 중인 127.0.0.1:$PORT 의 서버를 사용합니다"
+else
+  OUT="$DEMO/vanserver/stdout.log"
+  : > "$OUT"
+  "$BIN/vanserver" --data "$DEMO/vanserver" --port "$PORT" > "$OUT" 2> "$DEMO/vanserver/stderr.log" &
+  VAN=$!
+  trap stop_server EXIT
+  # It says on its first line when it listens.
+  for _ in $(seq 1 100); do
+    grep -q 'listening on' "$OUT" && break
+    if ! kill -0 "$VAN" 2>/dev/null; then
+      echo "vanserver 를 시작할 수 없습니다 (포트 $PORT 이 사용 중인지 확인하십시오):" >&2
+      cat "$DEMO/vanserver/stderr.log" >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
+  grep -q 'listening on' "$OUT" || { echo "vanserver 가 응답하지 않습니다." >&2; exit 1; }
+  echo "EDI 서버: vanserver 127.0.0.1:$PORT (자료 $DEMO/vanserver, 은행 설정 bank.txt)"
+fi
 
 "$CLI" demo connect --host 127.0.0.1 --port "$PORT" > /dev/null
 waiting=$("$CLI" demo status | awk -F'\t' '$4 == 1' | wc -l)

@@ -173,7 +173,9 @@ TEST_F(ConsoleTest, SameDayCutOffAtFivePm) {
     clock_.set(QDateTime(today(), c.time));
     const std::optional<QString> refused = console::sameDayCutOff(connection(), clock_);
     EXPECT_EQ(refused.has_value(), c.refused);
-    if (refused) EXPECT_EQ(*refused, kind + suffix);
+    if (refused) {
+      EXPECT_EQ(*refused, kind + suffix);
+    }
   }
 }
 

@@ -49,7 +49,13 @@ void click(QWidget* w, const char* name) {
 
 class TesselApiDialogs : public LibraryFixture {
  protected:
-  Environment env() { return Environment{&messages, nullptr, home.registryPath(), [] { return QDate(2008, 11, 5); }}; }
+  Environment env() {
+    Environment e;
+    e.messages = &messages;
+    e.registryPath = home.registryPath();
+    e.today = [] { return QDate(2008, 11, 5); };
+    return e;
+  }
   void folders() {
     app.writeString(kUserInfo, "SENDDIR", send());
     app.writeString(kUserInfo, "RECVDIR", recv());

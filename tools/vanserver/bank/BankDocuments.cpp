@@ -136,7 +136,8 @@ Answer answerTransfer(const QByteArray& body, Kind kind, const QByteArray& paren
         }
         case 'D': {
           expect(open, kFormatError, line, QStringLiteral("시작(S) 레코드 밖의 자료(D) 레코드입니다."));
-          expect(numberAt(r, 1, 7, line, "일련번호") == ++sequence, kFormatError, line,
+          ++sequence;
+          expect(numberAt(r, 1, 7, line, "일련번호") == sequence, kFormatError, line,
                  QStringLiteral("일련번호가 %1이어야 합니다.").arg(sequence));
           expect(field(r, 8, 10).trimmed() == institution, kFormatError, line, QStringLiteral("기관코드가 시작 레코드와 다릅니다."));
           expect(r.at(18) == '1' && r.at(19) == business, kFormatError, line, QStringLiteral("업무구분이 이 문서의 업무와 다릅니다."));
@@ -238,7 +239,8 @@ Answer answerConsent(const QByteArray& body) {
           break;
         case 'D': {
           expect(open, kFormatError, line, QStringLiteral("시작(S) 레코드 밖의 자료(D) 레코드입니다."));
-          expect(numberAt(r, 1, 7, line, "일련번호") == ++sequence, kFormatError, line,
+          ++sequence;
+          expect(numberAt(r, 1, 7, line, "일련번호") == sequence, kFormatError, line,
                  QStringLiteral("일련번호가 %1이어야 합니다.").arg(sequence));
           numberAt(r, 8, 2, line, "은행코드");
           const char request = r.at(26);
