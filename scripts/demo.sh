@@ -37,7 +37,8 @@ stop_server() {
   fi
 }
 if (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; then
-  echo "EDI 서버: 이미 실행 중인 127.0.0.1:$PORT 의 서버를 사용합니다"
+  # Quietly: a second start of the client while the first runs ends without a word.
+  [ "$HEADLESS" -eq 1 ] && echo "EDI 서버: 이미 실행 중인 127.0.0.1:$PORT 의 서버를 사용합니다"
 else
   OUT="$DEMO/vanserver/stdout.log"
   : > "$OUT"
