@@ -20,6 +20,12 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFOR
   HEADLESS=1
 fi
 
+# Qt warns on every start when a login shell did not set this (root over ssh, containers).
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="/tmp/runtime-$(id -un)"
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+fi
+
 DEMO="$PWD/demo"
 PORT=7324
 mkdir -p "$DEMO/vanserver"
