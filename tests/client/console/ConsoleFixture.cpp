@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlRecord>
 #include <functional>
 
 #include "client/consent/RegisterPreview.h"
 #include "client/db/Sql.h"
 #include "common/Cp949.h"
+#include "tests/support/DbRows.h"
 #include "tools/vanserver/bank/BankConfig.h"
 #include "tools/vanserver/bank/BankDocuments.h"
 
@@ -149,19 +149,7 @@ void ConsoleTest::exec(const QString& sql) {
   ASSERT_TRUE(s.ok) << s.text().toStdString();
 }
 
-QStringList ConsoleTest::rows(const QString& sql) {
-  QStringList out;
-  db::Query q(connection(), sql);
-  const db::Status s = q.exec();
-  if (!s) return {QStringLiteral("ERROR: ") + s.text()};
-  const int width = q.raw().record().count();
-  while (q.next()) {
-    QStringList values;
-    for (int i = 0; i < width; ++i) values << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-    out << values.join(u'|');
-  }
-  return out;
-}
+QStringList ConsoleTest::rows(const QString& sql) { return ::rows(connection(), sql); }
 
 namespace {
 

@@ -1,29 +1,10 @@
 #include "tests/client/db/DbFixture.h"
 
 #include <QFile>
-#include <QSqlRecord>
 
 #include "tests/support/TempHome.h"
 
 QString blankArchive() { return binFolder() + QStringLiteral("/BlankDB.bin"); }
-
-QStringList rows(db::Connection& c, const QString& sql, const db::Params& params) {
-  QStringList out;
-  db::Query q(c, sql);
-  q.bind(params);
-  const db::Status s = q.exec();
-  if (!s) return {QStringLiteral("ERROR: ") + s.text()};
-  const int width = q.raw().record().count();
-  while (q.next()) {
-    QStringList values;
-    for (int i = 0; i < width; ++i) {
-      const QVariant v = q.value(i);
-      values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-    }
-    out << values.join(u'|');
-  }
-  return out;
-}
 
 QStringList dumpDatabase(db::Connection& c) {
   QStringList out = rows(c, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name"));

@@ -8,14 +8,12 @@
 #include <QVariant>
 
 #include "client/db/Sql.h"
+#include "tests/support/DbRows.h"
 
 QString blankArchive();  // <build>/bin/BlankDB.bin
 
 // Every table's definition and rows, in a stable order, as text.
 QStringList dumpDatabase(db::Connection& c);
 QStringList dumpFile(const QString& file);
-
-// The rows of a query, each row's values joined by '|' (NULL as "<null>").
-QStringList rows(db::Connection& c, const QString& sql, const db::Params& params = {});
 
 QByteArray fileBytes(const QString& path);

@@ -2,7 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlRecord>
+
+#include "tests/support/DbRows.h"
 
 QStringList RecordingReport::texts() const {
   QStringList out;
@@ -97,19 +98,7 @@ QByteArray OutboundTest::sendFile(const QString& name) const {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList OutboundTest::rows(const QString& sql) {
-  QStringList out;
-  db::Query q(connection(), sql);
-  const db::Status s = q.exec();
-  if (!s) return {QStringLiteral("ERROR: ") + s.text()};
-  const int width = q.raw().record().count();
-  while (q.next()) {
-    QStringList values;
-    for (int i = 0; i < width; ++i) values << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-    out << values.join(u'|');
-  }
-  return out;
-}
+QStringList OutboundTest::rows(const QString& sql) { return ::rows(connection(), sql); }
 
 QByteArray OutboundTest::golden(const QString& name, const QByteArray& written) {
   QFile f(sourceFolder() + QStringLiteral("/tests/client/documents/outbound/golden/") + name);
