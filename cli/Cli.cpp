@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <map>
 #include <string>
@@ -125,6 +126,9 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     return kExitUsage;
   }
   const QString folder = home.isEmpty() ? programFolder() : withSeparator(QDir(home).absolutePath());
+  // Every part of the client that asks for the program folder (the listed holidays, say) sees
+  // the one given here.
+  if (!home.isEmpty()) qputenv("FBTARN_HOME", QFile::encodeName(folder));
   CliContext context(folder, answer, out, err);
   context.currentUsage = QString::fromUtf8(command->usage);
   return command->run(context, args);

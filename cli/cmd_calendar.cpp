@@ -1,10 +1,15 @@
 // fbtarn-cli calendar: the business calendar.
 //   calendar lunar FROM TO                  per day: solar date, lunar date, leap 1|0, month length 30|29
-//   calendar holidays FROM TO               per holiday: date, reason (weekend, solar or lunar)
+//   calendar holidays FROM TO               per holiday: date, reason (weekend, solar, lunar,
+//                                           substitute, listed; a listed day also its text)
 //   calendar next-business-day DATE         the first business day after DATE
 //   calendar latest-transfer-date DATE      the ninth business day after DATE
 //   calendar days-between D1 D2             D1 minus D2 in calendar days
-// Dates are YYYY-MM-DD from 1900-01-01 to 2099-12-31; DATE stands for today.
+// Dates are YYYY-MM-DD from 1900-01-01 to 2099-12-31. The listed days come from Holidays.txt
+// beside the executables and in the program folder; a line of them that cannot be read is
+// named on stderr.
+
+#include <QCoreApplication>
 
 #include "cli/Cli.h"
 #include "client/app/calendar/BusinessCalendar.h"
@@ -55,7 +60,10 @@ int runCalendar(CliContext& context, const QStringList& args) {
   int code = kExitOk;
   if (!readDates(context, rest, dates, &code)) return code;
 
-  BusinessCalendar calendar;
+  QStringList problems;
+  const BusinessCalendar calendar(
+      ListedHolidays::installed(context.programFolder(), QCoreApplication::applicationDirPath(), &problems));
+  for (const QString& problem : problems) context.err << "경고: " << problem << '\n';
   if (range) {
     if (dates[0] > dates[1]) return context.usage(QStringLiteral("시작일이 종료일보다 늦습니다: %1 %2").arg(rest[0], rest[1]));
     for (QDate day = dates[0]; day <= dates[1]; day = day.addDays(1)) {
@@ -65,7 +73,8 @@ int runCalendar(CliContext& context, const QStringList& args) {
                         lunar.longMonth ? QStringLiteral("30") : QStringLiteral("29")});
       } else {
         const HolidayReason reason = calendar.holidayReason(day);
-        if (reason != HolidayReason::None) context.record({texts::isoDate(day), holidayReasonText(reason)});
+        if (reason == HolidayReason::Listed) context.record({texts::isoDate(day), holidayReasonText(reason), calendar.listedReason(day)});
+        else if (reason != HolidayReason::None) context.record({texts::isoDate(day), holidayReasonText(reason)});
       }
     }
     return kExitOk;

@@ -1,7 +1,8 @@
 // fbtarn-cli demo: the demonstration installation.
 //   demo seed [--details N] [--at "YYYY-MM-DD HH:MM:SS"]
-//       the demo institution (when it is not there), the deposit fund kinds, and one deposit batch
-//       of N details (default 36) waiting to be sent (state 1), dated the next business day.
+//       the demo institution (when it is not there; its passwords when they are empty) and one
+//       deposit batch of N details (default 36) waiting to be sent (state 1), dated the next
+//       business day. The fund kinds are the starter codes of every new installation.
 //   demo connect [--host ADDR] [--port N] [--user ID] [--password TEXT]
 //       points the library at an EDI server: TCP/IP (COM-TYPE 0), host entry 0 with ADDR and N
 //       (default 127.0.0.1 and 7324), the login ID and password (default the server's demo
@@ -36,6 +37,11 @@ const QString kWithdrawal = QStringLiteral("9000000002");
 const QString kApartment = QStringLiteral("9000000003");
 const QString kReceiver = QStringLiteral("GAONBNK");
 const QString kParentAccount = QStringLiteral("01100001234567");
+// The institution passwords (기관비밀번호) a demo user types on the batch screens; the README
+// names them.
+const QString kDepositPassword = QStringLiteral("1111");
+const QString kWithdrawalPassword = QStringLiteral("2222");
+const QString kApartmentPassword = QStringLiteral("3333");
 
 QString stateName(int state) {
   switch (state) {
@@ -62,33 +68,34 @@ bool onlyOptions(const QStringList& args, const QStringList& known) {
 }
 
 void ensureInstitution(db::Connection& c) {
-  if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM UserCode WHERE Name = :name"), {{QStringLiteral(":name"), kName}}).toLongLong() > 0)
+  const db::Params passwords{{QStringLiteral(":name"), kName},
+                             {QStringLiteral(":dp"), kDepositPassword},
+                             {QStringLiteral(":wp"), kWithdrawalPassword},
+                             {QStringLiteral(":ap"), kApartmentPassword}};
+  if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM UserCode WHERE Name = :name"), {{QStringLiteral(":name"), kName}}).toLongLong() > 0) {
+    // A demo folder made before the institution had passwords gets them; a password the user
+    // set stays.
+    c.execOrThrow(QStringLiteral("UPDATE UserCode SET TOPASS = CASE WHEN COALESCE(TOPASS, '') = '' THEN :dp ELSE TOPASS END, "
+                                 "TO2PASS = CASE WHEN COALESCE(TO2PASS, '') = '' THEN :wp ELSE TO2PASS END, "
+                                 "APPASS = CASE WHEN COALESCE(APPASS, '') = '' THEN :ap ELSE APPASS END WHERE Name = :name"),
+                  passwords);
     return;
+  }
+  db::Params values = passwords;
+  values.insert(values.end(), {{QStringLiteral(":d8"), kDeposit.right(8)},
+                               {QStringLiteral(":d"), kDeposit},
+                               {QStringLiteral(":w8"), kWithdrawal.right(8)},
+                               {QStringLiteral(":w"), kWithdrawal},
+                               {QStringLiteral(":a8"), kApartment.right(8)},
+                               {QStringLiteral(":a"), kApartment},
+                               {QStringLiteral(":r"), kReceiver},
+                               {QStringLiteral(":acc"), kParentAccount}});
   c.execOrThrow(
-      QStringLiteral("INSERT INTO UserCode (Name, TOID, TOID10, TONGIN, TONGOUT, TOBCODE, BankNoT1, TOID2, TOID210, TONG2IN, "
-                     "TONG2OUT, TO2BCODE, BankNoT2, APID, APID10, APIN, APOUT, APBCODE, TRegisterIN, TRegisterOUT, HY1, HY2, "
-                     "HY3, TOIO) VALUES (:name, :d8, :d, 'TI110', 'TO110', :r, :acc, :w8, :w, 'TI210', 'TO210', :r, :acc, :a8, "
-                     ":a, 'AI110', 'AP110', :r, 'RI110', 'RG110', 'HY110', 'HY210', 'HY310', 1)"),
-      {{QStringLiteral(":name"), kName},
-       {QStringLiteral(":d8"), kDeposit.right(8)},
-       {QStringLiteral(":d"), kDeposit},
-       {QStringLiteral(":w8"), kWithdrawal.right(8)},
-       {QStringLiteral(":w"), kWithdrawal},
-       {QStringLiteral(":a8"), kApartment.right(8)},
-       {QStringLiteral(":a"), kApartment},
-       {QStringLiteral(":r"), kReceiver},
-       {QStringLiteral(":acc"), kParentAccount}});
-}
-
-void ensureFundKinds(db::Connection& c) {
-  const std::pair<const char*, const char*> deposit[] = {{"01", "급여"}, {"02", "상여금"}, {"03", "제수당"}};
-  for (const auto& [id, name] : deposit)
-    c.execOrThrow(QStringLiteral("INSERT OR IGNORE INTO CodeV (Id, Name) VALUES (:id, :name)"),
-                  {{QStringLiteral(":id"), QString::fromLatin1(id)}, {QStringLiteral(":name"), QString::fromUtf8(name)}});
-  const std::pair<const char*, const char*> withdrawal[] = {{"01", "관리비"}, {"02", "회비"}};
-  for (const auto& [id, name] : withdrawal)
-    c.execOrThrow(QStringLiteral("INSERT OR IGNORE INTO CodeT (Id, Name) VALUES (:id, :name)"),
-                  {{QStringLiteral(":id"), QString::fromLatin1(id)}, {QStringLiteral(":name"), QString::fromUtf8(name)}});
+      QStringLiteral("INSERT INTO UserCode (Name, TOID, TOID10, TONGIN, TONGOUT, TOPASS, TOBCODE, BankNoT1, TOID2, TOID210, TONG2IN, "
+                     "TONG2OUT, TO2PASS, TO2BCODE, BankNoT2, APID, APID10, APIN, APOUT, APPASS, APBCODE, TRegisterIN, TRegisterOUT, "
+                     "HY1, HY2, HY3, TOIO) VALUES (:name, :d8, :d, 'TI110', 'TO110', :dp, :r, :acc, :w8, :w, 'TI210', 'TO210', :wp, "
+                     ":r, :acc, :a8, :a, 'AI110', 'AP110', :ap, :r, 'RI110', 'RG110', 'HY110', 'HY210', 'HY310', 1)"),
+      values);
 }
 
 int runSeed(CliContext& context, const QStringList& args) {
@@ -115,7 +122,6 @@ int runSeed(CliContext& context, const QStringList& args) {
     db::Transaction tx(c);
     if (!tx.active()) return context.fail(cli::plainText(tx.beginStatus().text()));
     ensureInstitution(c);
-    ensureFundKinds(c);
     id = module.nextDepositHeader();
     db::Query detail(c, QStringLiteral("INSERT INTO Tong2 (TongID, BankCode, BankNo, IcheDate, IcheMoney, Bigo, NapbuNo, Gubun, "
                                        "Salary, State) VALUES (:id, :bank, :account, :date, :amount, :name, :payer, '01', 1, 1)"));
@@ -132,13 +138,14 @@ int runSeed(CliContext& context, const QStringList& args) {
                    {QStringLiteral(":payer"), QStringLiteral("E%1").arg(i + 1, 5, 10, QLatin1Char('0'))}});
       detail.execOrThrow();
     }
-    c.execOrThrow(QStringLiteral("INSERT INTO Tong1 (TongID, GiganID10, FileGubun, BankCode, MoBankNo, IcheDate, IcheEDate, TOIO, "
+    c.execOrThrow(QStringLiteral("INSERT INTO Tong1 (TongID, GiganID10, FileGubun, BankCode, MoBankNo, Pass, IcheDate, IcheEDate, TOIO, "
                                  "Salary, State, TotNo, TotMoney, E1TotNo, E1TotMon, E1JunNo, E1JunMon, E1JoNo, E1JoMon, E1SucNo, "
-                                 "E1SucMon, Comment) VALUES (:id, :code, '11', '11', :account, :date, :date, 1, 1, 1, :count, "
+                                 "E1SucMon, Comment) VALUES (:id, :code, '11', '11', :account, :pass, :date, :date, 1, 1, 1, :count, "
                                  ":total, 0, 0, 0, 0, 0, 0, 0, 0, :comment)"),
                   {{QStringLiteral(":id"), id},
                    {QStringLiteral(":code"), kDeposit},
                    {QStringLiteral(":account"), kParentAccount},
+                   {QStringLiteral(":pass"), kDepositPassword},
                    {QStringLiteral(":date"), transferDate},
                    {QStringLiteral(":count"), details},
                    {QStringLiteral(":total"), total},

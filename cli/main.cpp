@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cli/Cli.h"
+#include "common/PrivateFiles.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // The database, the documents and the logs it makes are the user's alone.
+  privatefiles::createPrivately();
   std::unique_ptr<QCoreApplication> application;
   if (runsLibrarySession(argc, argv)) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

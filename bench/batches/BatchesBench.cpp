@@ -80,7 +80,7 @@ struct Filled {
     folders.accountCheck = true;
     if (!module.openAndUpgrade(data) || !module.openAllTables()) throw std::runtime_error("open-and-upgrade failed");
     db::Connection& c = module.connection();
-    c.execOrThrow(QStringLiteral("INSERT INTO CodeV (Id, Name) VALUES ('01', '급여'), ('02', '상여금')"));
+    c.execOrThrow(QStringLiteral("INSERT OR REPLACE INTO CodeV (Id, Name) VALUES ('01', '급여'), ('02', '상여금')"));
     c.execOrThrow(QStringLiteral("INSERT INTO UserCode (Name, TOID10, TOPASS, BankNoT1) VALUES ('가온상사', 'GIGAN001', 'pw', '30112345678')"));
     c.execOrThrow(QStringLiteral("INSERT INTO Tong1 (TongID, GiganID10, FileGubun, BankCode, MoBankNo, Pass, TOIO, Salary, IcheDate, "
                                  "IcheEDate, State, TotNo, TotMoney) VALUES (1, 'GIGAN001', '11', '11', '30112345678', 'pw', 1, 1, "

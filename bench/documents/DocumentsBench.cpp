@@ -39,7 +39,7 @@ struct Filled {
     if (!module.openAndUpgrade(data)) throw std::runtime_error("open-and-upgrade failed");
     QDir().mkpath(send);
     db::Connection& c = module.connection();
-    c.execOrThrow(QStringLiteral("INSERT INTO CodeV (Id, Name) VALUES ('01', '급여이체')"));
+    c.execOrThrow(QStringLiteral("INSERT OR REPLACE INTO CodeV (Id, Name) VALUES ('01', '급여이체')"));
     for (int i = 1; i <= 2; ++i)
       c.execOrThrow(QStringLiteral("INSERT INTO UserCode (Name, TOID10, TONGOUT, TOBCODE) VALUES ('기관%1', 'GIGAN%1', 'TG00%1', 'GAON001')")
                         .arg(i));

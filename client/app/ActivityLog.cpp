@@ -1,6 +1,8 @@
 #include "client/app/ActivityLog.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include "client/app/Folders.h"
 #include "common/Clock.h"
@@ -22,6 +24,23 @@ QByteArray encodeForLog(const QString& text) {
   return out;
 }
 
+// One entry is one line: the lines of a message are joined by a visible " | " (a run of line
+// breaks counts once), and another control character is written as <U+XXXX>.
+QString oneLine(const QString& message) {
+  static const QRegularExpression breaks(QStringLiteral("[ \\t]*[\\r\\n\\x{2028}\\x{2029}\\x{85}]+[ \\t]*"));
+  QStringList parts = message.split(breaks);
+  parts.removeIf([](const QString& p) { return p.isEmpty(); });
+  QString line = parts.join(QStringLiteral(" | "));
+  QString out;
+  out.reserve(line.size());
+  for (const QChar c : line) {
+    const char16_t u = c.unicode();
+    if ((u < 0x20 && u != u'\t') || (u >= 0x7f && u < 0xa0)) out += QStringLiteral("<U+%1>").arg(int(u), 4, 16, QLatin1Char('0')).toUpper();
+    else out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 ActivityLog::ActivityLog(QString programFolder, const Clock& clock)
@@ -32,7 +51,7 @@ QString ActivityLog::fileName() const { return folder_ + clock_.now().toString(Q
 QByteArray ActivityLog::formatLine(const QDateTime& at, const QString& message, bool isError) {
   QByteArray line = at.toString(QStringLiteral("dd HH:mm:ss")).toLatin1();
   line += isError ? *cp949::encode(QStringLiteral(" 에러 ")) : QByteArray(6, ' ');
-  line += encodeForLog(message);
+  line += encodeForLog(oneLine(message));
   return line;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The monthly activity log: program folder + "YYYYMM.log", one line per entry: "DD hh:nn:ss",
-// then " 에러 " or six spaces, then the message; CP949 with CR LF, appended.
+// then " 에러 " or six spaces, then the message; CP949 with CR LF, appended. One entry is always
+// one line: the line breaks of a message become " | ".
 
 #include <QByteArray>
 #include <QDateTime>

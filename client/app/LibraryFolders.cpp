@@ -1,9 +1,11 @@
 #include "client/app/LibraryFolders.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include "client/app/EdiConfig.h"
 #include "client/app/FirmSettings.h"
+#include "common/PrivateFiles.h"
 #include "platform/registry/Registry.h"
 
 namespace {
@@ -24,6 +26,16 @@ void takeOver(const TEdiConfig& config, const FirmSettings& firm, Folders& folde
 }
 
 }  // namespace
+
+void closeProgramFolders(const Folders& folders) {
+  for (const char* sub : {"Data", "Send", "Recv", "Result", "Temp", "AUTODB_BACKUP", "Pay94"})
+    privatefiles::makePrivate(folders.program + QString::fromLatin1(sub));
+  privatefiles::makePrivate(folders.data + QStringLiteral("FbTarn.db"));
+  privatefiles::makePrivate(folders.settingsFile);
+  static const QRegularExpression monthlyLog(QStringLiteral("^\\d{6}\\.log$"));
+  for (const QString& name : QDir(folders.program).entryList({QStringLiteral("*.log")}, QDir::Files))
+    if (monthlyLog.match(name).hasMatch()) privatefiles::makePrivate(folders.program + name);
+}
 
 bool refreshFolderValues(const Registry& registry, const FirmSettings& firm, Folders& folders) {
   TEdiConfig config;
@@ -53,5 +65,6 @@ Folders initialiseAtLoad(Registry& registry, const QString& programFolder) {
     if (!setting.trimmed().isEmpty()) dir.mkdir(normalisePath(setting));
   const FirmSettings firm(folders.settingsFile);
   takeOver(config, firm, folders);
+  closeProgramFolders(folders);
   return folders;
 }

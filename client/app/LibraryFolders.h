@@ -17,5 +17,12 @@ bool prepareLibraryFolders(Registry& registry, const FirmSettings& firm, Folders
 
 // What runs when the program loads, before anything else: read the library settings (defaults
 // when that fails), write them all back (a first run creates both keys here), create the send,
-// receive and result folders they name, and compute the folder values.
+// receive and result folders they name, compute the folder values, and close the program's
+// data folders to other users (closeProgramFolders).
 Folders initialiseAtLoad(Registry& registry, const QString& programFolder);
+
+// Takes the access of other users away from what holds payroll data below the program folder
+// (made open by an older version): Data and the database, Send, Recv, Result, Temp, the backup
+// and payroll folders, Firm.ini and the monthly logs. New ones are made private by
+// privatefiles::createPrivately().
+void closeProgramFolders(const Folders& folders);

@@ -27,6 +27,7 @@
 #include "client/console/forms/ConsoleDialogs.h"
 #include "client/db/TDM1.h"
 #include "common/Clock.h"
+#include "common/PrivateFiles.h"
 #include "common/widgets/QtChoosers.h"
 #include "common/widgets/QtMessages.h"
 #include "platform/registry/Registry.h"
@@ -34,6 +35,10 @@
 #include "platform/shell/Shell.h"
 
 namespace {
+
+// Said when the desktop has no program for a document or a web page the client opens.
+const QString kNoProgramToOpen =
+    QStringLiteral("%1\r\r이 파일(주소)을 열 수 있는 프로그램이 없습니다.\r웹 브라우저나 문서 편집기를 설치한 후 다시 하십시오.");
 
 // Every area plugs its screens and dialogs into the main window here, one line each.
 void registerAreas(TfmMain& window, AppContext& context, db::TDM1& dataModule) {
@@ -47,6 +52,9 @@ void registerAreas(TfmMain& window, AppContext& context, db::TDM1& dataModule) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // The database, the send, receive and result folders and the logs hold payroll data: what
+  // the client makes is for its user alone.
+  privatefiles::createPrivately();
   ClientApplication application(argc, argv);
   application.setApplicationName(QStringLiteral("FbTarn"));
   application.setWindowIcon(pictures::applicationIcon());
@@ -69,6 +77,7 @@ int main(int argc, char* argv[]) {
   QtMessages messages(app::kStartWindowCaption);
   QtChoosers choosers;
   SystemShell shell;
+  shell.setOpenFailed([&messages](const QString& target) { messages.error(kNoProgramToOpen.arg(target)); });
   for (const QString& report : registry.takeReports()) messages.error(report);
 
   start::StartGuards guards(messages, shell, folders.program);
@@ -77,13 +86,25 @@ int main(int argc, char* argv[]) {
   auto startWindow = std::make_unique<StartWindow>();
   startWindow->showNow();
   messages.setApplicationTitle(app::kStartTitle);
+  // Until the main window is up, every message stands in front of the start window (which
+  // stays on top): the start never looks hung behind a hidden question.
+  messages.setParentWindow(startWindow.get());
 
   AppContext context{folders, registry, firm, log, messages, choosers, clock, shell};
   // The account-number library, loaded once; without it the client runs on and says so once.
   KontraLibrary kontra(QCoreApplication::applicationDirPath());
   if (!kontra.isLoaded()) messages.error(kontra.errorMessage());
   const AccountChecks accounts(kontra, folders);
-  const BusinessCalendar calendar;
+  QStringList holidayProblems;
+  const BusinessCalendar calendar(
+      ListedHolidays::installed(folders.program, QCoreApplication::applicationDirPath(), &holidayProblems));
+  if (!holidayProblems.isEmpty()) {
+    const QString text = QStringLiteral("휴일 파일(Holidays.txt)에 읽을 수 없는 줄이 있습니다. 그 줄의 날은 휴일로 보지 "
+                                        "않습니다.\r\r") +
+                         holidayProblems.join(u'\r');
+    log.log(text, true);
+    messages.information(text);
+  }
   context.accounts = &accounts;
   context.calendar = &calendar;
   // The data module opens nothing until the main window's first show.
@@ -99,12 +120,13 @@ int main(int argc, char* argv[]) {
   };
   TfmMain window(context, services);
   if (window.endRequested()) return 0;
-  messages.setParentWindow(&window);
   registerAreas(window, context, dataModule);
 
   window.show();
+  messages.setParentWindow(&window);
   startWindow.reset();
   const int result = application.exec();
+  shell.setOpenFailed(nullptr);
   messages.setParentWindow(nullptr);
   return result;
 }

@@ -100,4 +100,37 @@ const std::vector<CodeRow>& starterBankRows() {
   return rows;
 }
 
+// The names follow the bank's own words: the fund kinds are what the passbooks show, the
+// transaction kinds those of the account-data documents (the passbook codes by the day totals
+// they count into: 입금 10, 입금취소 11, 기산입금 15, ... 지급 20 and so on).
+const std::vector<StarterTable>& starterCodeTables() {
+  static const std::vector<StarterTable> tables{
+      {"CodeV", {{"01", "급여"}, {"02", "상여금"}, {"03", "제수당"}, {"04", "기타"}}},
+      {"CodeT", {{"01", "관리비"}, {"02", "회비"}, {"03", "수업료"}, {"04", "보험료"}, {"05", "기타"}}},
+      {"CodeS", {{"Y", "정상"}, {"N", "불능"}, {"X", "오류"}, {"Z", "미처리"}}, "N"},
+      {"CodeO", {{"11", "대량입출금"}}},
+      // Collections: a one-character kind and a one-character cancel flag.
+      {"CodeE", {{"1", "입금"}, {"2", "지급"}}},
+      {"CodeF", {{"0", "정상"}, {"1", "취소"}}},
+      // Notes: the documents carry two digits ("01"); the codes are kept as numbers, the screens
+      // look "01" up as "1".
+      {"CodeG", {{"1", "입금"}, {"2", "부도"}, {"3", "반환"}, {"4", "지급"}}},
+      {"CodeH", {{"0", "정상"}, {"1", "취소"}}},
+      {"CodeI", {{"01", "자기앞수표"}, {"02", "당좌수표"}, {"03", "가계수표"}, {"04", "약속어음"}, {"05", "기타"}}},
+      {"CodeJ",
+       {{"10", "입금"},
+        {"11", "입금취소"},
+        {"15", "기산입금"},
+        {"16", "기산입금취소"},
+        {"17", "기산입금정정"},
+        {"20", "지급"},
+        {"21", "지급취소"},
+        {"25", "기산지급"},
+        {"26", "기산지급취소"},
+        {"27", "기산지급정정"}}},
+      {"CodeK", {{"1", "마감전"}, {"2", "마감후"}}},
+  };
+  return tables;
+}
+
 }  // namespace db

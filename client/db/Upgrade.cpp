@@ -187,6 +187,23 @@ void upgradeCodesAndSeeds(Connection& c) {
   indexes.orThrow();
 }
 
+// 8. The starter codes of a new installation (and of one that started without them).
+Status seedStarterCodes(Connection& c) {
+  for (const StarterTable& starter : starterCodeTables()) {
+    const QString table = QString::fromLatin1(starter.table);
+    const qint64 held = c.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Id <> :own").arg(table),
+                                 {{QStringLiteral(":own"), QString::fromLatin1(starter.ownSeed ? starter.ownSeed : "")}})
+                            .toLongLong();
+    if (held > 0) continue;
+    Query insert(c, QStringLiteral("INSERT OR IGNORE INTO %1 (Id, Name) VALUES (:id, :name)").arg(table));
+    for (const CodeRow& row : starter.rows) {
+      insert.bind(QStringLiteral(":id"), QString::fromLatin1(row.id)).bind(QStringLiteral(":name"), QString::fromUtf8(row.name));
+      if (Status s = insert.exec(); !s) return Status::failure(kUpgradeFailed, table + QStringLiteral(": ") + s.text());
+    }
+  }
+  return Status::success();
+}
+
 }  // namespace
 
 QString displayBankno(const QString& bankNo) {
@@ -248,6 +265,7 @@ Status upgradeDatabase(Connection& c) {
        {createTongRegister, createTongRegisterConv, upgradeBankCode, upgradeUserCodeConsent, upgradeDisplayBankno})
     if (Status s = step(c); !s) return s;
   upgradeCodesAndSeeds(c);  // throws; the transaction then rolls back
+  if (Status s = seedStarterCodes(c); !s) return s;
   if (Status s = tx.commit(); !s) return Status::failure(kUpgradeFailed, s.text());
   return Status::success();
 }

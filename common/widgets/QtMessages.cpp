@@ -60,6 +60,13 @@ QString boxText(const QString& text) {
   return t;
 }
 
+// A box over a window that stays on top (the start window) stays on top as well: it must never
+// open behind the window it belongs to.
+void keepAbove(QWidget* dialog, const QWidget* parent) {
+  if (parent && parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
 }  // namespace
 
 QtMessages::QtMessages(QString applicationTitle) : title_(std::move(applicationTitle)) {}
@@ -68,9 +75,10 @@ QtMessages::~QtMessages() { delete wait_.data(); }
 
 MsgButton QtMessages::box(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons,
                           MsgButton defaultButton) {
-  QMessageBox box(toQt(icon), caption.isEmpty() ? title_ : caption, boxText(text), QMessageBox::NoButton,
-                  parent_ ? parent_.data() : QApplication::activeWindow());
+  QWidget* parent = dialogParent();
+  QMessageBox box(toQt(icon), caption.isEmpty() ? title_ : caption, boxText(text), QMessageBox::NoButton, parent);
   box.setObjectName(QStringLiteral("MessageBox"));
+  keepAbove(&box, parent);
   for (unsigned bit = 1; bit <= static_cast<unsigned>(MsgButton::Close); bit <<= 1)
     if (buttons.testFlag(static_cast<MsgButton>(bit))) box.addButton(toQt(static_cast<MsgButton>(bit)));
   if (defaultButton != MsgButton::None) box.setDefaultButton(toQt(defaultButton));
@@ -151,14 +159,23 @@ void QtMessages::closeWait() {
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
+QWidget* QtMessages::dialogParent() const {
+  if (parent_ && parent_->isVisible()) return parent_.data();
+  return QApplication::activeWindow() ? QApplication::activeWindow() : parent_.data();
+}
+
 std::optional<QString> QtMessages::inputText(const QString& caption, const QString& label, const QString& value) {
-  TfrmUserInput dialog(caption, label, value, false, false, parent_ ? parent_.data() : QApplication::activeWindow());
+  QWidget* parent = dialogParent();
+  TfrmUserInput dialog(caption, label, value, false, false, parent);
+  keepAbove(&dialog, parent);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.value();
 }
 
 std::optional<QString> QtMessages::inputSecret(const QString& caption, const QString& label, const QString& previous) {
-  TfrmUserInput dialog(caption, label, previous, true, true, parent_ ? parent_.data() : QApplication::activeWindow());
+  QWidget* parent = dialogParent();
+  TfrmUserInput dialog(caption, label, previous, true, true, parent);
+  keepAbove(&dialog, parent);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.value();
 }

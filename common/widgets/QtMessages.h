@@ -17,7 +17,8 @@ class QtMessages final : public Messages {
 
   void setApplicationTitle(const QString& title) { title_ = title; }
   const QString& applicationTitle() const { return title_; }
-  // The window boxes are centred on (none: the active window).
+  // The window boxes are centred on and stand in front of (none, or hidden: the active window).
+  // A box over a window that stays on top stays on top as well.
   void setParentWindow(QWidget* parent) { parent_ = parent; }
 
   void information(const QString& text) override;
@@ -38,6 +39,7 @@ class QtMessages final : public Messages {
   WaitWindow* waitWindow() const { return wait_; }
 
  private:
+  QWidget* dialogParent() const;
   WaitWindow* ensureWait();
   void hideWait();
   void showWaitAgain();

@@ -5,15 +5,53 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 QString Shell::currentExecutable() const { return QCoreApplication::applicationFilePath(); }
 
+SystemShell::SystemShell(QString opener) : opener_(std::move(opener)), guard_(std::make_unique<QObject>()) {}
+
+SystemShell::~SystemShell() = default;
+
+void SystemShell::failed(const QString& target) const {
+  if (openFailed_) openFailed_(target);
+}
+
 bool SystemShell::openDocument(const QString& pathOrUrl) {
-  const QUrl url = QFileInfo::exists(pathOrUrl) ? QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath())
-                                                : QUrl::fromUserInput(pathOrUrl);
-  return QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString()});
+  const bool file = QFileInfo::exists(pathOrUrl);
+  const QUrl url = file ? QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath()) : QUrl::fromUserInput(pathOrUrl);
+  const QString shown = file ? QDir::toNativeSeparators(QFileInfo(pathOrUrl).absoluteFilePath()) : url.toString();
+  const QString program = QFileInfo(opener_).isAbsolute() ? opener_ : QStandardPaths::findExecutable(opener_);
+  if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
+    failed(shown);
+    return false;
+  }
+  // Not parented and never deleted while it runs: a viewer the user opened outlives the client.
+  auto* process = new QProcess;
+  process->setProgram(program);
+  process->setArguments({file ? url.toLocalFile() : url.toString()});
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  QElapsedTimer* started = new QElapsedTimer;
+  started->start();
+  QObject::connect(process, &QProcess::finished, guard_.get(), [this, process, started, shown](int code, QProcess::ExitStatus status) {
+    const bool verdict = started->elapsed() < kOpenerVerdictMs;
+    delete started;
+    process->deleteLater();
+    if (verdict && (status != QProcess::NormalExit || code != 0)) failed(shown);
+  });
+  process->start();
+  if (!process->waitForStarted(5000)) {
+    QObject::disconnect(process, nullptr, guard_.get(), nullptr);
+    delete started;
+    delete process;
+    failed(shown);
+    return false;
+  }
+  return true;
 }
 
 bool SystemShell::startProgram(const QString& program, const QStringList& arguments) {

@@ -1,5 +1,7 @@
 #include "tools/vanserver/Server.h"
 
+#include "common/PrivateFiles.h"
+#include "tools/vanserver/ServerXml.h"
 #include "tools/vanserver/Session.h"
 
 #include <QDateTime>
@@ -26,7 +28,9 @@ ServerContext::ServerContext(const ServerOptions& o)
       now([fixed = o.fixedNow] {
         return fixed.isEmpty() ? QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) : fixed;
       }),
-      delivery(mail, users, now, o.maxFileBytes * 8) {}
+      delivery(mail, users, now, o.maxFileBytes * 8),
+      guard(AccessGuard::Limits{o.maxPerAddress, std::chrono::milliseconds(o.loginDelayMs),
+                                std::chrono::milliseconds(std::max(o.loginDelayMs, 8000)), std::chrono::seconds(600)}) {}
 
 Server::Server(ServerOptions options) {
   QDir().mkpath(options.dataDir);
@@ -43,6 +47,9 @@ bool Server::start(QString* error) {
     *error = QStringLiteral("%1: not a folder").arg(c.options.dataDir);
     return false;
   }
+  // A data folder an older version left open to everyone is closed again.
+  for (const char* path : {"", "/users.txt", "/mail", "/sent", "/bank.txt", "/vanserver.log"})
+    privatefiles::makePrivate(c.options.dataDir + QString::fromLatin1(path));
   if (!c.users.ensureFile(error) || !c.mail.prepare(error) ||
       !c.key.loadOrCreate(c.options.dataDir + QStringLiteral("/server.key"), error))
     return false;
@@ -98,31 +105,68 @@ void Server::serve() {
     ::getnameinfo(reinterpret_cast<sockaddr*>(&from), len, host, sizeof host, port, sizeof port,
                   NI_NUMERICHOST | NI_NUMERICSERV);
     const int number = ++connections_;
+    const QByteArray address(host);
     const QString peer = QStringLiteral("#%1 %2:%3").arg(number).arg(QString::fromLatin1(host), QString::fromLatin1(port));
     if (active_.load() >= c.options.maxClients) {
       c.log.write(peer + QStringLiteral(" refused: too many clients"));
-      ::close(fd);
+      refuse(fd, peer, QStringLiteral("접속한 고객이 너무 많습니다. 잠시 후 다시 접속하십시오."));
+      continue;
+    }
+    if (!c.guard.enter(address)) {
+      c.log.write(peer + QStringLiteral(" refused: %1 connections from this address").arg(c.options.maxPerAddress));
+      refuse(fd, peer, QStringLiteral("같은 주소에서 접속한 고객이 너무 많습니다. 잠시 후 다시 접속하십시오."));
       continue;
     }
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     ++active_;
     try {
-      std::thread([this, fd, peer] {
+      std::thread([this, fd, peer, address] {
         try {
-          Session(fd, peer, *context_).run();
+          Session(fd, peer, address, *context_).run();
         } catch (const std::exception& e) {
           context_->log.write(peer + QStringLiteral(" ended by an error: ") + QString::fromLocal8Bit(e.what()));
         } catch (...) {
           context_->log.write(peer + QStringLiteral(" ended by an error"));
         }
+        context_->guard.leave(address);
         --active_;
       }).detach();
     } catch (const std::exception& e) {
+      c.guard.leave(address);
       --active_;
       ::close(fd);
       c.log.write(peer + QStringLiteral(" refused: ") + QString::fromLocal8Bit(e.what()));
     }
+  }
+}
+
+void Server::refuse(int fd, const QString& peer, const QString& why) {
+  // Enough refusals at once: the rest are only closed.
+  constexpr int kMaxRefusing = 16;
+  if (refusing_.fetch_add(1) >= kMaxRefusing) {
+    --refusing_;
+    ::close(fd);
+    return;
+  }
+  try {
+    std::thread([this, fd, why] {
+      {
+        // The client's first request is answered with the refusal; then the server waits a
+        // moment for the client to close, so the reply is not lost to a reset.
+        Peer p(fd, 2, 2);
+        p.sendFrame(xml::nak("12", why));
+        ::shutdown(fd, SHUT_WR);
+        QByteArray rest;
+        for (int i = 0; i < 4 && p.readExact(rest, 4096) == Peer::Read::Ok; ++i) {
+        }
+      }
+      --refusing_;
+    }).detach();
+  } catch (const std::exception& e) {
+    --refusing_;
+    ::close(fd);
+    context_->log.write(peer + QStringLiteral(" not answered: ") + QString::fromLocal8Bit(e.what()));
   }
 }
 

@@ -2,6 +2,7 @@
 // The EDI server: listens on one TCP port and serves every client on its own thread (up to a
 // limit), each through a Session. Every piece a session needs lives in ServerContext.
 
+#include "tools/vanserver/AccessGuard.h"
 #include "tools/vanserver/Delivery.h"
 #include "tools/vanserver/MailStore.h"
 #include "tools/vanserver/ServerCrypto.h"
@@ -24,6 +25,9 @@ struct ServerOptions {
   qint64 maxFrameBytes = qint64{1} << 20;      // largest request document accepted
   qint64 maxBatchBytes = qint64{512} << 20;    // largest download put together at once
   int maxClients = 32;
+  int maxPerAddress = 8;                       // connections of one address at once
+  int frameSeconds = 20;                       // a request frame, once begun, arrives within this
+  int loginDelayMs = 500;                      // the first delay after a failed login; doubles
   QString fixedNow;                            // YYYYMMDDhhmmss for every time stamp, or empty
   bool verbose = false;
 };
@@ -37,6 +41,7 @@ struct ServerContext {
   ServerLog log;
   std::function<QString()> now;
   Delivery delivery;
+  AccessGuard guard;
 };
 
 class Server {
@@ -57,7 +62,12 @@ class Server {
   std::unique_ptr<ServerContext> context_;
   int listenFd_ = -1;
   int port_ = 0;
+  // Refuses a client with a reply it can show, on a short thread of its own (or silently when
+  // many refusals are under way already).
+  void refuse(int fd, const QString& peer, const QString& why);
+
   std::atomic<int> active_{0};
+  std::atomic<int> refusing_{0};
   int connections_ = 0;
 };
 

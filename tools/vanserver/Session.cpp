@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <thread>
+
 namespace van {
 namespace {
 
@@ -40,8 +42,15 @@ const char* readName(Peer::Read r) {
 
 }  // namespace
 
-Session::Session(int fd, QString peer, ServerContext& context)
-    : c_(context), peer_(fd, context.options.idleSeconds), name_(std::move(peer)) {}
+Session::Session(int fd, QString peer, QByteArray address, ServerContext& context)
+    : c_(context),
+      peer_(fd, context.options.idleSeconds, context.options.frameSeconds),
+      name_(std::move(peer)),
+      address_(std::move(address)) {
+  // Until the client has logged in, the whole conversation is short: the key exchange and the
+  // login are a handful of small frames. A silent or dawdling stranger leaves soon.
+  peer_.setDeadline(Peer::Clock::now() + std::chrono::seconds(3 * context.options.frameSeconds));
+}
 
 void Session::log(const QString& text) { c_.log.write(name_ + QLatin1Char(' ') + text); }
 
@@ -149,14 +158,21 @@ bool Session::keyExchange() {
 }
 
 bool Session::login(const QByteArray& request) {
+  // After failed logins from this address every login waits a little longer, right or wrong:
+  // guessing at full speed is over.
+  const std::chrono::milliseconds delay = c_.guard.loginDelay(address_);
+  if (delay.count() > 0) std::this_thread::sleep_for(delay);
   const QByteArray id = normalId(xml::field(request, "USERID"));
   if (id.isEmpty() || !c_.users.check(id, xml::field(request, "PASSWD"))) {
+    c_.guard.loginFailed(address_);
     log(QStringLiteral("login refused for %1").arg(QString::fromLatin1(xml::field(request, "USERID").left(20))));
     user_.clear();
     // One attempt per connection: guessing costs a key exchange each time.
     reply(xml::nak("10", QStringLiteral("고객ID 또는 비밀번호가 올바르지 않습니다.")));
     return false;
   }
+  c_.guard.loginSucceeded(address_);
+  peer_.setDeadline(std::nullopt);
   user_ = id;
   log(QStringLiteral("logged in as %1 (%2)").arg(QString::fromLatin1(id), QString::fromLatin1(xml::field(request, "LOGINID").left(20))));
   return reply(xml::ack());

@@ -17,7 +17,8 @@ struct ServerContext;
 
 class Session {
  public:
-  Session(int fd, QString peer, ServerContext& context);
+  // `address`: the client's address, for the limits of AccessGuard.
+  Session(int fd, QString peer, QByteArray address, ServerContext& context);
   void run();
 
  private:
@@ -37,6 +38,7 @@ class Session {
   ServerContext& c_;
   Peer peer_;
   QString name_;
+  QByteArray address_;
   std::unique_ptr<SessionCipher> cipher_;
   QByteArray user_;
 };

@@ -2,6 +2,7 @@
 #include "tools/vanserver/Server.h"
 #include "tools/vanserver/bank/Bank.h"
 #include "tools/vanserver/bank/Inject.h"
+#include "common/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,6 +31,11 @@ const char kHelp[] =
     "  --timeout SEC      이 시간 동안 말이 없는 고객은 끊습니다 (기본 120)\n"
     "  --max-file BYTES   받는 송신파일의 최대 크기 (기본 268435456)\n"
     "  --max-clients N    동시 접속 수 (기본 32)\n"
+    "  --max-per-address N  한 주소에서 동시에 접속할 수 있는 수 (기본 8)\n"
+    "  --frame-timeout SEC  요청 하나가 시작된 뒤 다 도착해야 하는 시간 (기본 20);\n"
+    "                     로그인까지는 이 시간의 3배 안에 끝나야 합니다\n"
+    "  --login-delay MS   로그인 실패 뒤 그 주소의 다음 로그인을 늦추는 시간 (기본 500,\n"
+    "                     실패할 때마다 두 배, 최대 8초)\n"
     "  --now YYYYMMDDhhmmss  모든 시각을 이 값으로 기록 (시험용)\n"
     "  --verbose          서버 기록을 stderr 에도 씁니다\n"
     "  --help             이 도움말\n"
@@ -48,6 +54,8 @@ int usage(const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Users and passwords, the key, the mailboxes: for the server's own user alone.
+  privatefiles::createPrivately();
   QCoreApplication app(argc, argv);
   std::signal(SIGPIPE, SIG_IGN);
   van::ServerOptions o;
@@ -76,6 +84,9 @@ int main(int argc, char** argv) {
     else if (a == QLatin1String("--timeout")) ok = (o.idleSeconds = v.toInt(&ok)) > 0 && ok;
     else if (a == QLatin1String("--max-file")) ok = (o.maxFileBytes = v.toLongLong(&ok)) > 0 && ok;
     else if (a == QLatin1String("--max-clients")) ok = (o.maxClients = v.toInt(&ok)) > 0 && ok;
+    else if (a == QLatin1String("--max-per-address")) ok = (o.maxPerAddress = v.toInt(&ok)) > 0 && ok;
+    else if (a == QLatin1String("--frame-timeout")) ok = (o.frameSeconds = v.toInt(&ok)) > 0 && ok;
+    else if (a == QLatin1String("--login-delay")) ok = (o.loginDelayMs = v.toInt(&ok)) >= 0 && ok;
     else if (a == QLatin1String("--now")) {
       o.fixedNow = v;
       ok = QRegularExpression(QStringLiteral("^\\d{14}$")).match(v).hasMatch();

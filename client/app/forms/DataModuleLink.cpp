@@ -9,23 +9,29 @@ DataModuleLink::DataModuleLink(db::TDM1& module, QString dataFolder, Messages& m
 
 bool DataModuleLink::openAndUpgrade() {
   bool upgraded = false;
+  QString logged;  // the failure already in the log: a second step failing alike adds no line
   try {
     const db::Status s = module_.openAndUpgrade(dataFolder_);
     upgraded = s.ok;
-    if (!s) log_.log(s.text(), true);
+    if (!s) {
+      logged = s.message;
+      log_.log(s.text(), true);
+    }
   } catch (const std::exception& e) {
-    const QString text = QString::fromUtf8(e.what());
-    messages_.error(text);
-    log_.log(text, true);
+    logged = QString::fromUtf8(e.what());
+    messages_.error(logged);
+    log_.log(logged, true);
   }
-  return openAllTables() && upgraded;
+  return openAllTables(logged) && upgraded;
 }
 
-bool DataModuleLink::openAllTables() {
+bool DataModuleLink::openAllTables() { return openAllTables(QString()); }
+
+bool DataModuleLink::openAllTables(const QString& alreadyLogged) {
   const db::Status s = module_.openAllTables();
   if (s) return true;
   messages_.error(s.message);
-  log_.log(s.text(), true);
+  if (s.message != alreadyLogged) log_.log(s.text(), true);
   return false;
 }
 

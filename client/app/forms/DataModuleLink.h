@@ -25,6 +25,8 @@ class DataModuleLink final : public MainData {
   std::optional<QStringList> bankCodeIds() override;
 
  private:
+  bool openAllTables(const QString& alreadyLogged);
+
   db::TDM1& module_;
   QString dataFolder_;
   Messages& messages_;

@@ -24,6 +24,8 @@
 #include "common/Messages.h"
 #include "platform/shell/Shell.h"
 
+const QString TfmMain::kCloseScreenFirst = QStringLiteral("작업 화면을 먼저 닫은 후 프로그램을 종료하십시오.");
+
 void requestWorkScreenClose(QWidget* screenWidget) {
   for (QWidget* w = screenWidget; w; w = w->parentWidget()) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
@@ -132,7 +134,19 @@ void TfmMain::updateState() {
   for (QMenu* m : fullTops_) m->menuAction()->setVisible(!open);
   for (QMenu* m : workTops_) m->menuAction()->setVisible(open);
   stack_->setCurrentWidget(open ? static_cast<QWidget*>(mdi_) : panel_);
+  // The system menu's Close (the title bar's close button) is disabled while a work screen is
+  // open. The window is told without being made anew (which would hide it).
+  const Qt::WindowFlags flags = windowFlags();
+  const Qt::WindowFlags wanted = open ? (flags | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinMaxButtonsHint) & ~Qt::WindowCloseButtonHint
+                                      : (flags & ~Qt::CustomizeWindowHint) | Qt::WindowCloseButtonHint;
+  if (wanted != flags) {
+    overrideWindowFlags(wanted);
+    if (QWindow* w = windowHandle()) w->setFlags(wanted);
+  }
 }
+
+bool TfmMain::closeAllowed() const { return !host_.isOpen(); }
 
 bool TfmMain::openWorkScreen(WorkScreenKind kind) { return host_.open(kind); }
 
@@ -265,6 +279,13 @@ void TfmMain::firstShow() {
 void TfmMain::closeEvent(QCloseEvent* event) {
   if (closed_) {
     event->accept();
+    return;
+  }
+  // The title bar's close while a work screen is open: that Close is disabled, and where the
+  // desktop offers it all the same, the user is told how to end.
+  if (event->spontaneous() && !closeAllowed()) {
+    event->ignore();
+    context_.messages.information(kCloseScreenFirst);
     return;
   }
   // The window cannot close over an open work screen: the screen is asked first, as its own

@@ -44,6 +44,10 @@ class TfmMain : public QMainWindow {
   ~TfmMain() override;
 
   bool endRequested() const { return endRequested_; }
+  // False while a work screen is open: the title bar's close button is disabled then.
+  bool closeAllowed() const;
+  // Shown when the desktop delivers a close from the title bar all the same.
+  static const QString kCloseScreenFirst;
   ScreenCatalog& catalog() { return catalog_; }
   MainWindowLogic& logic() { return *logic_; }
   const CodeLists& codeLists() const { return logic_->codeLists(); }

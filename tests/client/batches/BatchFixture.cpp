@@ -18,7 +18,7 @@ BatchFixture::BatchFixture()
   exec(QStringLiteral("INSERT INTO UserCode (Name, TOID10, TOPASS, BankNoT1) VALUES ('가온상사', 'GIGAN001', 'pw01', '30112345678')"));
   exec(QStringLiteral("INSERT INTO UserCode (Name, TOID10, TOPASS, BankNoT1) VALUES ('나래물산', 'GIGAN002', 'pw02', '30187654321')"));
   exec(QStringLiteral("INSERT INTO UserCode (Name, TOID210) VALUES ('출금전용', 'OUT001')"));
-  exec(QStringLiteral("INSERT INTO CodeV (Id, Name) VALUES ('01', '급여'), ('02', '상여금')"));
+  exec(QStringLiteral("INSERT OR REPLACE INTO CodeV (Id, Name) VALUES ('01', '급여'), ('02', '상여금')"));
   exec(QStringLiteral("INSERT OR REPLACE INTO CodeS (Id, Name) VALUES ('Y', '정상'), ('X', '오류'), ('Z', '미처리')"));
 }
 

@@ -8,6 +8,9 @@ CodesFixture::CodesFixture() : data(home.program() + QStringLiteral("Data/"), bi
   const db::Status s = data.openAndUpgrade(data.dataFolder());
   EXPECT_TRUE(s) << s.text().toStdString();
   EXPECT_TRUE(data.openAllTables());
+  // The dialogs' tests work on fund kinds of their own, not on a new installation's starter codes.
+  for (const char* table : {"CodeV", "CodeT"})
+    EXPECT_TRUE(data.connection().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table))).ok);
 }
 
 QStringList CodesFixture::logLines() const {

@@ -1,10 +1,13 @@
 // The database a new installation gets: tables, fields, keys, indexes and seeds.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <QDir>
 #include <QTemporaryDir>
 
 #include "client/db/Schema.h"
+#include "client/db/Seeds.h"
 #include "client/db/TDM1.h"
 #include "platform/ziparchive/ZipArchive.h"
 #include "tests/client/db/DbFixture.h"
@@ -248,10 +251,23 @@ TEST_F(DbSchema, NewDatabaseIsSeeded) {
   EXPECT_EQ(codes[54], QStringLiteral("2015|이중신청(동일 납부자번호&상이계좌)"));
   EXPECT_EQ(codes.last(), QStringLiteral("2088|기타오류(은행확인필요)"));
 
-  EXPECT_EQ(rows(c, QStringLiteral("SELECT Id, Name FROM CodeS")), QStringList{"N|불능"});
+  // The starter codes: enough to enter a batch and to read the bank's documents at once.
+  EXPECT_EQ(rows(c, QStringLiteral("SELECT Id, Name FROM CodeS ORDER BY Id")), (QStringList{"N|불능", "X|오류", "Y|정상", "Z|미처리"}));
+  EXPECT_EQ(rows(c, QStringLiteral("SELECT Id, Name FROM CodeV ORDER BY Id")),
+            (QStringList{"01|급여", "02|상여금", "03|제수당", "04|기타"}));
+  EXPECT_EQ(rows(c, QStringLiteral("SELECT Id, Name FROM CodeT ORDER BY Id")),
+            (QStringList{"01|관리비", "02|회비", "03|수업료", "04|보험료", "05|기타"}));
+  EXPECT_EQ(rows(c, QStringLiteral("SELECT Id, Name FROM CodeJ WHERE Id IN ('10', '17', '26') ORDER BY Id")),
+            (QStringList{"10|입금", "17|기산입금정정", "26|기산지급취소"}));
+  for (const char* table : {"CodeE", "CodeF", "CodeG", "CodeH", "CodeI", "CodeK", "CodeO"})
+    EXPECT_NE(rows(c, QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(table))), QStringList{"0"}) << table;
+  // A name the code dialog would refuse (symbols, blanks) the bank could not process either.
+  for (const db::StarterTable& starter : db::starterCodeTables())
+    for (const db::CodeRow& row : starter.rows)
+      EXPECT_FALSE(QString::fromUtf8(row.name).contains(QRegularExpression(QStringLiteral("[ -/:-@\\[-`{-~]")))) << row.name;
   EXPECT_EQ(rows(c, QStringLiteral("SELECT * FROM TongRegisterConv")),
             QStringList{"출금동의|0|1|6|8|10|18|2|25|14|39|14|53|13|66|8|74|2|88|6|94|1"});
-  for (const char* empty : {"Tong1", "Tong2", "TongRegister", "UserCode", "CodeV", "CodeT", "TongConv"})
+  for (const char* empty : {"Tong1", "Tong2", "TongRegister", "UserCode", "TongConv"})
     EXPECT_EQ(rows(c, QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromUtf8(empty))), QStringList{"0"}) << empty;
 }
 

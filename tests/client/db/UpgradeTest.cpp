@@ -88,6 +88,23 @@ TEST_F(DbUpgrade, OldRowsGainTheNewColumnsFilledFromTheOldOnes) {
   EXPECT_EQ(query("SELECT count(*) FROM TongRegister"), QStringList{"0"});
 }
 
+TEST_F(DbUpgrade, StarterCodesFillOnlyTablesThatHoldNothingOfTheUsers) {
+  // An installation that started without them: only the data module's own "불능" in CodeS, the
+  // user's own fund kind in CodeV, nothing else.
+  makeOldDatabase({"INSERT INTO CodeS (Id, Name) VALUES ('N', '불능')", "INSERT INTO CodeV (Id, Name) VALUES ('09', '식대')"});
+  ASSERT_TRUE(upgrade().ok);
+  EXPECT_EQ(query("SELECT Id, Name FROM CodeV"), QStringList{"09|식대"});
+  EXPECT_EQ(query("SELECT Id FROM CodeT ORDER BY Id"), (QStringList{"01", "02", "03", "04", "05"}));
+  EXPECT_EQ(query("SELECT Id FROM CodeS ORDER BY Id"), (QStringList{"N", "X", "Y", "Z"}));
+  // A table the user emptied on purpose after that stays empty only until the next start: an
+  // installation without fund kinds cannot enter a batch.
+  run("DELETE FROM CodeV");
+  run("UPDATE CodeT SET Name = '관리비용' WHERE Id = '01'");
+  ASSERT_TRUE(upgrade().ok);
+  EXPECT_EQ(query("SELECT count(*) FROM CodeV"), QStringList{"4"});
+  EXPECT_EQ(query("SELECT Name FROM CodeT WHERE Id = '01'"), QStringList{"관리비용"});
+}
+
 TEST_F(DbUpgrade, ASecondRunChangesNothingButTheForcedBankValues) {
   ASSERT_TRUE(upgrade().ok);
   run("INSERT INTO GroupTo1 (TongID, GroupName, Salary, GiganID10) VALUES (1, '급여', 3, 'DEP0000001')");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -89,4 +92,63 @@ TEST(InstanceLock, OneHolderPerTitleAndALeftoverLockIsTakenOver) {
   lockFile.close();
   EXPECT_FALSE(second.heldElsewhere());
   EXPECT_TRUE(second.acquire());
+}
+
+namespace {
+
+// An opener standing in for xdg-open: writes its argument beside itself, then ends with `code`.
+QString fakeOpener(const QTemporaryDir& dir, int code) {
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("opener%1").arg(code));
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > \"%1.arg\"\nexit %2\n").arg(path).arg(code).toUtf8());
+  f.close();
+  f.setPermissions(f.permissions() | QFile::ExeOwner);
+  return path;
+}
+
+// Runs the event loop until `done` holds or 10 s have passed.
+template <class Done>
+bool waitFor(Done done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < 10000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(10);
+  }
+  return done();
+}
+
+}  // namespace
+
+TEST(SystemShell, OpeningSaysWhenNothingCanOpenTheThing) {
+  QTemporaryDir dir;
+  const QString document = QDir(dir.path()).filePath(QStringLiteral("Error.txt"));
+  QFile(document).open(QIODevice::WriteOnly);
+  QStringList failures;
+  auto recording = [&failures](SystemShell& shell) { shell.setOpenFailed([&failures](const QString& t) { failures << t; }); };
+
+  // The desktop opens it: the opener gets the file's absolute path, and nothing is said.
+  SystemShell opens(fakeOpener(dir, 0));
+  recording(opens);
+  EXPECT_TRUE(opens.openDocument(document));
+  const QString argFile = fakeOpener(dir, 0) + QStringLiteral(".arg");
+  ASSERT_TRUE(waitFor([&] { return QFile(argFile).size() > 0; }));
+  QFile arg(argFile);
+  ASSERT_TRUE(arg.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(arg.readAll()), document);
+
+  // The desktop has no program for it (xdg-open ends with 3): the user is told, a moment later.
+  SystemShell none(fakeOpener(dir, 3));
+  recording(none);
+  EXPECT_TRUE(none.openDocument(QStringLiteral("https://bank.example/link/VanFirm.jsp")));
+  ASSERT_TRUE(waitFor([&] { return !failures.isEmpty(); }));
+  EXPECT_EQ(failures, QStringList{QStringLiteral("https://bank.example/link/VanFirm.jsp")});
+
+  // No opener at all: told at once.
+  failures.clear();
+  SystemShell missing(QDir(dir.path()).filePath(QStringLiteral("no-such-opener")));
+  recording(missing);
+  EXPECT_FALSE(missing.openDocument(document));
+  EXPECT_EQ(failures, QStringList{QDir::toNativeSeparators(document)});
 }

@@ -211,7 +211,13 @@ TEST_F(VanServer, ServesClientsAtOnce) {
 TEST_F(VanServer, KeepsItsKeyUsersAndMailboxes) {
   ASSERT_EQ(send(QStringLiteral("ALPHA01"), QStringLiteral("alpha"), envelope('N', 1, "ALPHA01", "D", {"BRAVO01"}) + "x"), 0);
   const QString key = data_.path() + QStringLiteral("/server.key");
-  EXPECT_EQ(QFileInfo(key).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+  // The key, the users and their passwords (a file the test wrote open to all), the mailboxes and
+  // the log are the server's user's alone.
+  for (const char* path : {"", "/server.key", "/users.txt", "/mail", "/mail/BRAVO01", "/sent", "/vanserver.log"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(data_.path() + QString::fromLatin1(path)).constData(), &st), 0) << path;
+    EXPECT_EQ(st.st_mode & 077, 0u) << path;
+  }
   const QByteArray keyBytes = readFile(key);
   EXPECT_EQ(QDir(data_.path() + QStringLiteral("/mail/BRAVO01")).entryList({QStringLiteral("*.doc")}, QDir::Files).size(), 1);
 

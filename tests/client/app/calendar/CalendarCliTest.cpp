@@ -4,6 +4,7 @@
 
 #include <QProcess>
 
+#include "common/Cp949.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -33,6 +34,13 @@ TEST(CalendarCli, Formats) {
        "2008-09-13\tweekend\n2008-09-14\tweekend\n2008-09-15\tlunar\n2008-09-20\tweekend\n2008-09-21\tweekend\n"
        "2008-09-27\tweekend\n2008-09-28\tweekend\n2008-10-03\tsolar\n"},
       {{"calendar", "holidays", "2008-09-16", "2008-09-19"}, ""},
+      {{"calendar", "holidays", "2025-01-24", "2025-02-03"},
+       "2025-01-25\tweekend\n2025-01-26\tweekend\n2025-01-27\tlisted\t임시공휴일\n2025-01-28\tlunar\n"
+       "2025-01-29\tlunar\n2025-01-30\tlunar\n2025-02-01\tweekend\n2025-02-02\tweekend\n"},
+      {{"calendar", "holidays", "2025-05-01", "2025-05-06"},
+       "2025-05-01\tsolar\n2025-05-03\tweekend\n2025-05-04\tweekend\n2025-05-05\tsolar\n2025-05-06\tsubstitute\n"},
+      {{"calendar", "holidays", "2026-10-01", "2026-10-09"},
+       "2026-10-03\tweekend\n2026-10-04\tweekend\n2026-10-05\tsubstitute\n2026-10-09\tsolar\n"},
       {{"calendar", "next-business-day", "2008-09-12"}, "2008-09-16\n"},
       {{"calendar", "latest-transfer-date", "2008-11-05"}, "2008-11-18\n"},
       {{"calendar", "days-between", "2008-12-31", "2009-01-01"}, "-1\n"},
@@ -46,6 +54,21 @@ TEST(CalendarCli, Formats) {
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.toStdString(), c.out);
   }
+}
+
+TEST(CalendarCli, TheProgramFoldersHolidayFileAddsDaysAndNamesWhatItCannotRead) {
+  TempHome home;
+  home.write(QStringLiteral("Holidays.txt"), *cp949::encode(QStringLiteral("2026-12-31\t은행 휴무\r\n12-31\r\n")));
+  QProcess p;
+  p.start(binFolder() + QStringLiteral("/fbtarn-cli"),
+          {QStringLiteral("--home"), home.program(), QStringLiteral("calendar"), QStringLiteral("holidays"),
+           QStringLiteral("2026-12-30"), QStringLiteral("2027-01-01")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 0);
+  EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
+            QStringLiteral("2026-12-31\tlisted\t은행 휴무\n2027-01-01\tsolar\n"));
+  EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()),
+            QStringLiteral("경고: %1Holidays.txt 2번째 줄: 날짜(YYYY-MM-DD)를 읽을 수 없습니다: 12-31\n").arg(home.program()));
 }
 
 TEST(CalendarCli, UsageErrors) {

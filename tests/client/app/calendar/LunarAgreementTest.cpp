@@ -60,30 +60,22 @@ const Departure kDepartures[] = {
     {QDate(2033, 8, 25), QDate(2034, 1, 19), {2033, 7, 1, true, false}},
 };
 
-// Days whose holiday flag differs from the official lunar calendar read with the same lists.
+// Days whose lunar holiday differs from the official lunar calendar read with the same rules: the
+// departures of the lunar date above.
 struct HolidayDeparture {
   QDate date;
   bool methodHoliday;
 };
 
 const HolidayDeparture kHolidayDepartures[] = {
-    // The day before the lunar new year is a holiday only as the 30th of a 30-day 12th month.
-    {QDate(1994, 2, 9), false}, {QDate(1998, 1, 27), false}, {QDate(1999, 2, 15), false},
-    {QDate(2000, 2, 4), false}, {QDate(2001, 1, 23), false}, {QDate(2003, 1, 31), false},
-    {QDate(2022, 1, 31), false}, {QDate(2025, 1, 28), false}, {QDate(2026, 2, 16), false},
-    {QDate(2029, 2, 12), false}, {QDate(2031, 1, 22), false}, {QDate(2032, 2, 10), false},
-    {QDate(2035, 2, 7), false}, {QDate(2041, 1, 31), false}, {QDate(2049, 2, 1), false},
-    // Days of leap months count as well.
-    {QDate(1995, 10, 9), true}, {QDate(1995, 10, 10), true}, {QDate(2001, 5, 30), true},
-    // The departures of the lunar date above.
-    {QDate(2016, 2, 10), true},
+    {QDate(2016, 2, 10), true},  // the same closed days: officially the substitute for 2016-02-07
     {QDate(2033, 9, 7), false}, {QDate(2033, 9, 8), false}, {QDate(2033, 9, 9), false},
     {QDate(2033, 10, 6), true}, {QDate(2033, 10, 7), true},
 };
 
-bool officialHoliday(const QDate& date, const std::map<QDate, LunarDate>& reference) {
-  if (date.dayOfWeek() >= Qt::Saturday) return true;
-  if (holidays::solarList().contains(date.toString(QStringLiteral("MMdd")))) return true;
+// The lunar holidays by the official calendar: the day before the lunar new year, 1/1, 1/2,
+// 4/8 and 8/14 to 8/16, never in a leap month.
+bool officialLunarHoliday(const QDate& date, const std::map<QDate, LunarDate>& reference) {
   const LunarDate& l = reference.at(date);
   const auto next = reference.find(date.addDays(1));
   const bool newYearsEve = next != reference.end() && next->second.month == 1 && next->second.day == 1 &&
@@ -93,11 +85,17 @@ bool officialHoliday(const QDate& date, const std::map<QDate, LunarDate>& refere
   return newYearsEve || listed;
 }
 
+// What the calendar must answer for a day that is neither a weekend nor a solar holiday.
+bool solarHoliday(const QDate& date) {
+  const QString md = date.toString(QStringLiteral("MMdd"));
+  return holidays::solarList().contains(md) && (md != QLatin1String("1009") || date.year() >= 2013);
+}
+
 TEST(CalendarAgreement, EveryDayFrom1990To2050) {
   const std::map<QDate, LunarDate> reference = loadReference();
   ASSERT_EQ(reference.size(), 22280u) << "reference table missing or damaged";
 
-  BusinessCalendar calendar;
+  BusinessCalendar calendar{ListedHolidays()};
   std::map<QDate, const Departure*> departureOf;
   for (const Departure& run : kDepartures)
     for (QDate d = run.from; d <= run.to; d = d.addDays(1)) departureOf[d] = &run;
@@ -130,11 +128,13 @@ TEST(CalendarAgreement, EveryDayFrom1990To2050) {
     } else {
       EXPECT_EQ(method, official) << day;
     }
-    const auto holiday = expectedHoliday.find(date);
-    const bool want = holiday != expectedHoliday.end() ? holiday->second : officialHoliday(date, reference);
-    EXPECT_EQ(calendar.isHoliday(date), want) << day;
-    if (holiday != expectedHoliday.end()) {
-      EXPECT_NE(want, officialHoliday(date, reference)) << day;
+    // The lunar holidays (weekends and solar holidays come first in the reasons).
+    if (date.dayOfWeek() < Qt::Saturday && !solarHoliday(date)) {
+      const auto holiday = expectedHoliday.find(date);
+      const bool officialLunar = officialLunarHoliday(date, reference);
+      const bool want = holiday != expectedHoliday.end() ? holiday->second : officialLunar;
+      EXPECT_EQ(calendar.holidayReason(date) == HolidayReason::Lunar, want) << day;
+      if (holiday != expectedHoliday.end()) EXPECT_NE(want, officialLunar) << day;
     }
   }
   EXPECT_EQ(lunarDepartures, 298);

@@ -47,7 +47,11 @@ TEST(DataModuleLink, ADamagedDatabaseIsReportedOnceLeftAloneAndTheClientGoesOn) 
   EXPECT_FALSE(link.openAndUpgrade());
   EXPECT_EQ(f.messages.texts(QStringLiteral("error")), QStringList{db::TDM1::kOpenError});
   EXPECT_EQ(f.home.read(QStringLiteral("Data/FbTarn.db")), garbage);
-  EXPECT_TRUE(cp949::decodeLossy(f.logFile()).contains(QStringLiteral(" 에러 자료를 사용할수가 없습니다.")));
+  // One event, one entry on one line: the message's line breaks are shown as " | ".
+  const QString log = cp949::decodeLossy(f.logFile());
+  EXPECT_EQ(log.count(QStringLiteral("\r\n")), 1) << log.toStdString();
+  EXPECT_EQ(log.count(u'\r'), 1);
+  EXPECT_TRUE(log.contains(QStringLiteral(" 에러 자료를 사용할수가 없습니다. | PC를 재시작한 후 자료관리 프로그램으로")));
   CodeLists lists;
   EXPECT_FALSE(lists.refresh(link));
 }

@@ -42,6 +42,22 @@ TEST(ActivityLog, MonthlyFileAndLineFormat) {
   EXPECT_EQ(log.fileName(), home.program() + QStringLiteral("200812.log"));
 }
 
+TEST(ActivityLog, OneEntryIsOneLine) {
+  const QDateTime at(QDate(2008, 11, 5), QTime(9, 30, 0));
+  struct Case {
+    QString message;
+    QString line;
+  };
+  const Case cases[] = {
+      {QStringLiteral("자료를 사용할수가 없습니다.\r\rPC를 재시작한 후\r\n다시 \n\n 하십시오.\r"),
+       QStringLiteral("자료를 사용할수가 없습니다. | PC를 재시작한 후 | 다시 | 하십시오.")},
+      {QStringLiteral("\r\n 자동 업그레이드 후 첫 실행입니다."), QStringLiteral("자동 업그레이드 후 첫 실행입니다.")},
+      {QStringLiteral("탭\t그대로, 제어문자\x01\x1b 보임"), QStringLiteral("탭\t그대로, 제어문자<U+0001><U+001B> 보임")},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(cp949::decode(ActivityLog::formatLine(at, c.message, false)), QStringLiteral("05 09:30:00      ") + c.line);
+}
+
 TEST(ErrorList, SavesTheListAndOpensItOnYes) {
   TempHome home;
   ScriptedMessages messages;
