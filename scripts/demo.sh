@@ -26,9 +26,11 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 fi
 
-DEMO="$PWD/demo"
-PORT=7324
+# Another folder and port for a second demo beside the usual one (a developer's trial, say).
+DEMO="${FBTARN_DEMO_DIR:-$PWD/demo}"
+PORT="${FBTARN_DEMO_PORT:-7324}"
 mkdir -p "$DEMO/vanserver"
+DEMO="$(cd "$DEMO" && pwd)"
 export FBTARN_HOME="$DEMO"
 export FBTARN_REGISTRY="$DEMO/registry.ini"
 CLI="$BIN/fbtarn-cli"

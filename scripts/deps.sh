@@ -14,6 +14,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   sqlite3 libsqlite3-dev procps
   qt6-translations-l10n
+  xdg-utils dillo   # xdg-open for "open with its program", a light browser for the bank's pages
 )
 
 missing=()

@@ -63,7 +63,7 @@ QString boxText(const QString& text) {
 // A box over a window that stays on top (the start window) stays on top as well: it must never
 // open behind the window it belongs to.
 void keepAbove(QWidget* dialog, const QWidget* parent) {
-  if (parent && parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+  if (parent && parent->isVisible() && parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
     dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 

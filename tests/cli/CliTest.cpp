@@ -1,6 +1,11 @@
 // fbtarn-cli as a script sees it: stdout records, stderr messages, exit codes.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
 #include "tests/support/CliRunner.h"
 #include "tests/support/TempHome.h"
 
@@ -35,6 +40,23 @@ TEST(Cli, RegistryValuesOfEveryType) {
   EXPECT_EQ(missing.code, 1);
   EXPECT_TRUE(missing.out.isEmpty());
   EXPECT_FALSE(missing.err.isEmpty());
+}
+
+// The database, the documents' folders and the logs hold payroll data: what the programs make is
+// the user's alone, and what an older version left open to every local user is closed again.
+TEST(Cli, PayrollDataIsTheUsersAlone) {
+  TempHome home;
+  ::umask(022);  // a desktop's usual mask: new files readable by all
+  ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("Result/Old"))));
+  QFile::setPermissions(home.path(QStringLiteral("Result")), QFile::Permissions(0x7755));
+  home.write(QStringLiteral("202401.log"), "01 09:00:00      old entry\r\n");
+  const CliRun r = runFbtarnCli({QStringLiteral("demo"), QStringLiteral("seed"), QStringLiteral("--details"), QStringLiteral("2")});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  for (const char* path : {"Data", "Data/FbTarn.db", "Send", "Recv", "Result", "202401.log"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(home.path(QString::fromLatin1(path))).constData(), &st), 0) << path;
+    EXPECT_EQ(st.st_mode & 077, 0u) << path << " " << std::oct << (st.st_mode & 0777);
+  }
 }
 
 TEST(Cli, UsageErrorsExitWithTwo) {

@@ -14,7 +14,16 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "client/app/ActivityLog.h"
 #include "client/app/AppContext.h"
+#include "client/app/calendar/AccountChecks.h"
+#include "client/app/calendar/BusinessCalendar.h"
+#include "client/batches/BatchContext.h"
+#include "client/batches/DepositDetails.h"
+#include "client/batches/DepositHeaders.h"
+#include "tests/support/DbRows.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TempHome.h"
 #include "client/app/AppNames.h"
 #include "client/app/FirmSettings.h"
 #include "client/app/forms/DataModuleLink.h"
@@ -236,6 +245,81 @@ TEST_F(Road, TheMainWindowsMenusRunTheRoad) {
   entry(QStringLiteral("수신"))->trigger();
   EXPECT_EQ(rows("SELECT State FROM Tong1"), QStringList{"3"});
   EXPECT_EQ(seen, (QStringList{"송신:송신 성공.", "수신:수신된 자료의 처리가 완료되었습니다."})) << sessionLog();
+}
+
+}  // namespace
+
+namespace {
+
+// A first day on a new installation, as the README walks a new user through it: the demo's
+// institution (with its passwords), a deposit batch typed by hand on the batch screens without
+// editing a code table first, sent and answered by the bank.
+TEST(FirstDay, ABatchTypedByHandOnANewInstallationIsSentAndAnswered) {
+  TempHome home;
+  QTemporaryDir serverData;
+  VanServerProcess van(vanserver(), serverData.path());
+  ASSERT_TRUE(van.start()) << van.errors().toStdString();
+  auto cli = [](const QStringList& args) { return runFbtarnCli(args, 120000); };
+  ASSERT_EQ(cli({"demo", "connect", "--port", QString::number(van.port())}).code, 0);
+  CliRun r = cli({"demo", "seed", "--details", "1", "--at", "2024-05-16 10:00:00"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+  {
+    Folders folders = Folders::initial(home.program());
+    folders.accountCheck = true;
+    db::TDM1 module(folders.data, binFolder() + QStringLiteral("/BlankDB.bin"));
+    ASSERT_TRUE(module.openAndUpgrade(folders.data).ok);
+    ASSERT_TRUE(module.openAllTables().ok);
+    ScriptedMessages messages;
+    ScriptedChoosers choosers;
+    const FixedClock clock(QDateTime(QDate(2024, 5, 16), QTime(10, 0, 0)));
+    const ActivityLog log(home.program(), clock);
+    const BusinessCalendar calendar{ListedHolidays::shipped()};
+    const KontraLibrary kontra(binFolder());
+    const AccountChecks accounts(kontra, folders);
+    batches::BatchContext context{module, messages, choosers, log, clock, calendar, accounts, home.program()};
+
+    batches::DepositHeaders headers(context);
+    ASSERT_TRUE(headers.open().ok);
+    ASSERT_TRUE(headers.insert());
+    ASSERT_EQ(headers.institutions().size(), 1);
+    headers.setValue(QStringLiteral("Pass"), QStringLiteral("1111"));
+    headers.setValue(QStringLiteral("IcheDate"), QStringLiteral("2024-05-17"));
+    ASSERT_TRUE(headers.save()) << messages.log().join(u'\n').toStdString();
+    const std::optional<batches::DetailOpening> opening = headers.details();
+    ASSERT_TRUE(opening);
+    {
+      batches::DepositDetails details(context, *opening, batches::DetailOrder::None);
+      ASSERT_TRUE(details.open());
+      for (const char* account : {"123-45-678901", "123-45-678909"}) {
+        ASSERT_TRUE(details.insert());
+        details.setValue(QStringLiteral("BankCode"), QStringLiteral("11"));
+        details.setValue(QStringLiteral("BankNo"), QString::fromLatin1(account));
+        details.setValue(QStringLiteral("IcheMoney"), QStringLiteral("250000"));
+        details.setValue(QStringLiteral("Bigo"), QStringLiteral("홍길동"));
+        ASSERT_TRUE(details.save()) << messages.log().join(u'\n').toStdString();
+      }
+      details.closing();
+    }
+    headers.detailsClosed(opening->headerId);
+    // Nothing to answer, nothing refused: only the wait text of the recount.
+    EXPECT_EQ(messages.log(), QStringList{QStringLiteral("wait: 자료 집계 처리 중...")});
+    EXPECT_EQ(rows(module.connection(), QStringLiteral("SELECT Gubun, d.Name FROM Tong2 JOIN CodeV d ON d.Id = Gubun "
+                                                       "WHERE TongID = 2")),
+              (QStringList{"01|급여", "01|급여"}));
+    EXPECT_EQ(rows(module.connection(), QStringLiteral("SELECT State, Pass, TOIO FROM Tong1 WHERE TongID = 2")),
+              QStringList{"1|1111|1"});
+  }
+
+  r = cli({"--yes", "send", "--at", "2024-05-16 10:05:00"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  r = cli({"receive"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  r = cli({"demo", "status"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QStringList batches = r.out.split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(batches.size(), 2);
+  EXPECT_EQ(batches[1], QStringLiteral("2\t9000000001\t2024-05-17\t3\t수신완료\t2\t500,000\t1\t1\t0000:1 0101:1"));
 }
 
 }  // namespace

@@ -40,7 +40,13 @@ KontraLibrary::KontraLibrary(const QString& folder) {
                .arg(firstError);
 }
 
-KontraLibrary::~KontraLibrary() = default;
+// The library is this object's: it is unloaded with it, so a later KontraLibrary of the same
+// process finds what its own folder holds and not a copy an earlier one left loaded.
+KontraLibrary::~KontraLibrary() {
+  isValid_ = nullptr;
+  hyphenate_ = nullptr;
+  if (library_.isLoaded()) library_.unload();
+}
 
 bool KontraLibrary::isValid(const QString& bank, const QString& account) const {
   if (!isLoaded()) return false;

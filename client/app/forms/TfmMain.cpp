@@ -281,17 +281,12 @@ void TfmMain::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  // The title bar's close while a work screen is open: that Close is disabled, and where the
-  // desktop offers it all the same, the user is told how to end.
-  if (event->spontaneous() && !closeAllowed()) {
+  // While a work screen is open the client does not end: the system menu's Close is disabled
+  // (the menus offer no 종료 then), and where the desktop delivers a close all the same, the
+  // user is told how to end.
+  if (!closeAllowed()) {
     event->ignore();
     context_.messages.information(kCloseScreenFirst);
-    return;
-  }
-  // The window cannot close over an open work screen: the screen is asked first, as its own
-  // close would ask, and a refusal keeps both open.
-  if (!closeWorkScreen()) {
-    event->ignore();
     return;
   }
   closed_ = true;

@@ -129,7 +129,7 @@ QByteArray notesDocument(const AccountDocument& d) {
                .put(101, "11")
                .text(103, 10, QStringLiteral("NOTE%1").arg(i + 1, 6, 10, QLatin1Char('0')))
                .put(113, shortDate(d.date.addMonths(3)))
-               .put(119, "01")
+               .put(119, "00")  // cancel kind: not cancelled
                .put(127, shortDate(d.date))
                .number(133, 6, 0)
                .text(139, 12, nameOf(i))

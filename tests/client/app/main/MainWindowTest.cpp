@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QWindow>
 
 #include "client/app/AppNames.h"
 #include "client/app/forms/NoticePanel.h"
@@ -252,12 +253,11 @@ TEST(MainWindow, OneWorkScreenAtATimeAndOnlyWhenTheOpenOneAgreesToClose) {
   EXPECT_EQ(f.journal, (QStringList{QStringLiteral("ask 0"), QStringLiteral("create 1"), QStringLiteral("free 0")}));
   EXPECT_EQ(window->mdiArea()->subWindowList().size(), 1);
 
-  // The screen's own close button and the main window's close ask the screen too.
+  // The screen's own close button asks the screen.
   f.journal.clear();
   f.agrees = false;
   QMdiSubWindow* sub = window->mdiArea()->subWindowList().front();
   EXPECT_FALSE(sub->close());
-  EXPECT_FALSE(window->close());
   EXPECT_EQ(window->workScreen()->kind(), WorkScreenKind::WithdrawalHeaders);
   EXPECT_EQ(visibleMenus(*window), workMenu());
   f.agrees = true;
@@ -265,8 +265,30 @@ TEST(MainWindow, OneWorkScreenAtATimeAndOnlyWhenTheOpenOneAgreesToClose) {
   freeClosedWindows();
   EXPECT_EQ(window->workScreen(), nullptr);
   EXPECT_EQ(visibleMenus(*window), fullMenu(false));
-  EXPECT_EQ(f.journal, (QStringList{QStringLiteral("ask 1"), QStringLiteral("ask 1"), QStringLiteral("ask 1"),
-                                    QStringLiteral("free 1")}));
+  EXPECT_EQ(f.journal, (QStringList{QStringLiteral("ask 1"), QStringLiteral("ask 1"), QStringLiteral("free 1")}));
+}
+
+TEST(MainWindow, TheTitleBarsCloseDoesNotEndTheClientOverAWorkScreen) {
+  MainFixture f;
+  auto window = f.make();
+  window->show();
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  ASSERT_TRUE(window->openWorkScreen(WorkScreenKind::DepositHeaders));
+  // The close button is disabled, as the system menu's Close; the window stays shown.
+  EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(window->windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_TRUE(window->isVisible());
+  // A close the desktop delivers all the same (the screen would agree) ends nothing and says so.
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_NE(window->workScreen(), nullptr);
+  EXPECT_EQ(f.messages.log(), QStringList{QStringLiteral("information: ") + TfmMain::kCloseScreenFirst});
+  EXPECT_EQ(f.journal, QStringList{QStringLiteral("create 0")});
+
+  ASSERT_TRUE(window->closeWorkScreen());
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_TRUE(window->windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_TRUE(window->close());
 }
 
 TEST(MainWindow, UpgradeCheckAndItsEntryFollowTheConnectionTypeAndTheTestParameter) {

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "client/app/AppNames.h"
 #include "client/app/StartSequence.h"
+#include "client/app/forms/StartWindow.h"
+#include "common/widgets/QtMessages.h"
 #include "tests/client/app/main/Fakes.h"
 
 namespace {
@@ -87,4 +95,53 @@ TEST(StartGuards, PasswordEmptyWhenNoneStoredAndThreeWrongEntriesEnd) {
   none.messages.enter(QString());
   start::StartGuards open(none.messages, none.shell, none.folders.program);
   EXPECT_EQ(open.run(none.firm.softwarePassword()), start::Outcome::Run);
+}
+
+// A message raised while the start window is up (the account-number library missing, a start
+// picture that cannot be read) stands in front of it, not hidden behind the window that stays
+// on top.
+TEST(StartWindow, MessagesDuringTheStartStandInFrontOfIt) {
+  StartWindow start;
+  start.showNow();
+  ASSERT_TRUE(start.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  QtMessages messages(app::kStartWindowCaption);
+  messages.setParentWindow(&start);
+
+  QStringList seen;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    seen << box->text();
+    EXPECT_EQ(box->parentWidget(), &start);
+    EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(box->isVisible());
+    const QByteArray folder = qgetenv("FBTARN_SCREENS_DIR");
+    if (!folder.isEmpty()) {
+      QImage shot = start.grab().toImage();
+      shot.save(QString::fromLocal8Bit(folder) + QStringLiteral("/start-window.png"));
+      box->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/start-message.png"));
+    }
+    box->accept();
+  });
+  user.start(20);
+  messages.error(QStringLiteral("계좌번호 검사 라이브러리를 읽을 수 없습니다."));
+  EXPECT_EQ(seen, QStringList{QStringLiteral("계좌번호 검사 라이브러리를 읽을 수 없습니다.")});
+
+  // Once the start window is gone, boxes take the window that is active, as before.
+  start.hide();
+  QWidget main;
+  main.show();
+  main.activateWindow();
+  seen.clear();
+  QObject::disconnect(&user, nullptr, nullptr, nullptr);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    seen << box->text();
+    EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    box->accept();
+  });
+  messages.information(QStringLiteral("끝"));
+  EXPECT_EQ(seen, QStringList{QStringLiteral("끝")});
 }

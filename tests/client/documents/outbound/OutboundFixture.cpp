@@ -18,6 +18,9 @@ void OutboundTest::SetUp() {
   module_ = std::make_unique<db::TDM1>(data, binFolder() + QStringLiteral("/BlankDB.bin"));
   const db::Status opened = module_->openAndUpgrade(data);
   ASSERT_TRUE(opened.ok) << opened.text().toStdString();
+  // The documents' tests name fund kinds of their own, not a new installation's starter codes.
+  for (const char* table : {"CodeV", "CodeT"})
+    ASSERT_TRUE(connection().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table))).ok);
   send_ = home_->path(QStringLiteral("Send/"));
   ASSERT_TRUE(QDir().mkpath(send_));
 }
