@@ -94,6 +94,9 @@ TfmMain::TfmMain(AppContext& context, Services services, QWidget* parent)
 TfmMain::~TfmMain() {
   destroying_ = true;
   ClientApplication::setErrorHandler(nullptr);
+  // A screen closed a moment ago waits for the event loop to be freed; it goes with the window,
+  // not in a later loop when everything it refers to is gone.
+  for (const QPointer<QMdiSubWindow>& sub : std::as_const(disposed_)) delete sub.data();
 }
 
 void TfmMain::buildMenus() {
@@ -177,6 +180,8 @@ void TfmMain::disposeScreen(WorkScreen* screen) {
   sub->hide();
   mdi_->removeSubWindow(sub);
   sub->deleteLater();
+  disposed_.removeIf([](const QPointer<QMdiSubWindow>& p) { return p.isNull(); });
+  disposed_ << sub;
 }
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -105,6 +105,7 @@ class TfmMain : public QMainWindow {
   ScreenCatalog catalog_;
   WorkScreenHost host_;
   QHash<WorkScreen*, QPointer<QMdiSubWindow>> subWindows_;
+  QList<QPointer<QMdiSubWindow>> disposed_;  // closed screens not yet freed
 
   QStackedWidget* stack_ = nullptr;
   PicturePanel* panel_ = nullptr;
