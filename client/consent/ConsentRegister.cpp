@@ -143,6 +143,8 @@ QString ConsentRegister::value(const QString& field) {
       return v.typeId() == QMetaType::QDateTime ? texts::isoDate(v.toDateTime().date()) : v.toString();
     }
     if (editedFields().contains(field)) return batches::plainText(pending_.value(field));
+    // A new row has not been anywhere yet.
+    if (inserting()) return field == QLatin1String("cStatus") ? statusName(0) : QString();
   }
   auto value = [&](const QString& f) { return rows_.value(current_, f); };
   if (current_ < 0) return {};

@@ -107,7 +107,7 @@ TEST_F(RegisterForms, TheScreenEntersARowAndKeepsItsStatusArea) {
   EXPECT_EQ(rows(QStringLiteral("SELECT NAME, Bankno, NapbuNO, JuminNO, Status FROM TongRegister WHERE Giganid = 'OUT001' AND NapbuNO = 'P1'")),
             QStringList{"Kim|30112345678|P1|8001011234567|0"});
   EXPECT_EQ(form.grid()->model()->rowCount(), 2);
-  EXPECT_EQ(cell(form.grid(), 0, 5), QStringLiteral("P1"));
+  EXPECT_EQ(cell(form.grid(), 1, 5), QStringLiteral("P1"));
   EXPECT_EQ(form.statusButton(0)->text(), QStringLiteral("등록대기(1)"));
   EXPECT_EQ(form.allBox()->text(), QStringLiteral("전체(2)"));
 
