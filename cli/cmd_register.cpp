@@ -17,7 +17,6 @@
 #include "cli/DataCommands.h"
 #include "client/app/ActivityLog.h"
 #include "client/app/calendar/AccountChecks.h"
-#include "client/batches/CodeNames.h"
 #include "client/consent/RegisterContext.h"
 #include "client/consent/RegisterRows.h"
 #include "client/consent/StatusActions.h"
@@ -37,7 +36,7 @@ int list(CliContext& context, db::TDM1& module, const QStringList& args, const A
     }
     return context.usage(QStringLiteral("알 수 없는 인자입니다: %1").arg(args[i]));
   }
-  batches::CodeNames codes;
+  consent::BankNames banks;
   db::Connection& c = module.connection();
   QString sql = QStringLiteral("SELECT %1 FROM TongRegister").arg(consent::registerFields().join(QStringLiteral(", ")));
   db::Params params;
@@ -52,7 +51,7 @@ int list(CliContext& context, db::TDM1& module, const QStringList& args, const A
   const QStringList& fields = consent::registerFields();
   while (q.next()) {
     auto value = [&](const QString& f) { return q.value(static_cast<int>(fields.indexOf(f))); };
-    auto shown = [&](const char* name) { return consent::registerDisplay(QString::fromLatin1(name), value, codes, accounts); };
+    auto shown = [&](const char* name) { return consent::registerDisplay(QString::fromLatin1(name), value, banks, accounts); };
     context.record({shown("cStatus"), shown("NAME"), shown("Giganid"), shown("Bankcd"), shown("Bankno"), shown("NapbuNO"),
                     consent::maskedResidentNumber(shown("JuminNO")), shown("SendDay"), shown("ReceiveDay"), shown("cResultCD")});
   }

@@ -56,7 +56,7 @@ const QStringList& ConsentRegister::columnTitles() {
 
 db::Status ConsentRegister::open() {
   db::Connection& c = context_.data.connection();
-  if (db::Status s = codes_.load(c); !s) return s;
+  if (db::Status s = banks_.load(c); !s) return s;
   if (db::Status s = readInstitutions(c, &institutions_); !s) return s;
   if (db::Status s = reload(-1); !s) return s;
   return readStatusCounts(c, &counts_);
@@ -89,7 +89,7 @@ QString ConsentRegister::cellText(int row, int column) {
   static const char* const shown[] = {"cStatus", "NAME",    "Giganid", "cBankName", "MBankNo",
                                       "NapbuNO", "JuminNO", "SendDay", "ReceiveDay", "cResultCD"};
   if (column < 0 || column >= static_cast<int>(std::size(shown))) return {};
-  return registerDisplay(QString::fromLatin1(shown[column]), value, codes_, context_.accounts);
+  return registerDisplay(QString::fromLatin1(shown[column]), value, banks_, context_.accounts);
 }
 
 void ConsentRegister::setCurrentRow(int row) {
@@ -148,11 +148,11 @@ QString ConsentRegister::value(const QString& field) {
   }
   auto value = [&](const QString& f) { return rows_.value(current_, f); };
   if (current_ < 0) return {};
-  if (field == QLatin1String("Bankno")) return registerDisplay(QStringLiteral("MBankNo"), value, codes_, context_.accounts);
-  if (field == kRequestDate) return registerDisplay(QStringLiteral("RequestDay"), value, codes_, context_.accounts);
-  if (field == QLatin1String("Senddate")) return registerDisplay(QStringLiteral("SendDay"), value, codes_, context_.accounts);
-  if (field == QLatin1String("Receivedate")) return registerDisplay(QStringLiteral("ReceiveDay"), value, codes_, context_.accounts);
-  return registerDisplay(field, value, codes_, context_.accounts);
+  if (field == QLatin1String("Bankno")) return registerDisplay(QStringLiteral("MBankNo"), value, banks_, context_.accounts);
+  if (field == kRequestDate) return registerDisplay(QStringLiteral("RequestDay"), value, banks_, context_.accounts);
+  if (field == QLatin1String("Senddate")) return registerDisplay(QStringLiteral("SendDay"), value, banks_, context_.accounts);
+  if (field == QLatin1String("Receivedate")) return registerDisplay(QStringLiteral("ReceiveDay"), value, banks_, context_.accounts);
+  return registerDisplay(field, value, banks_, context_.accounts);
 }
 
 QString ConsentRegister::setValue(const QString& field, const QString& text) {
@@ -192,13 +192,13 @@ void ConsentRegister::chooseInstitution(int index) {
 }
 
 int ConsentRegister::bankIndex() {
-  return codes_.bankIndex(editing() ? pending_.value(QStringLiteral("Bankcd")).toString()
+  return banks_.bankIndex(editing() ? pending_.value(QStringLiteral("Bankcd")).toString()
                                     : rows_.value(current_, QStringLiteral("Bankcd")).toString());
 }
 
 void ConsentRegister::chooseBank(int index) {
-  if (editing() && index >= 0 && index < codes_.banks().size())
-    pending_.insert(QStringLiteral("Bankcd"), codes_.banks()[index].id);
+  if (editing() && index >= 0 && index < banks_.banks().size())
+    pending_.insert(QStringLiteral("Bankcd"), banks_.banks()[index].id);
 }
 
 bool ConsentRegister::toggleContinuous() {
@@ -296,7 +296,7 @@ QString ConsentRegister::rowLogLine(const QString& action, qint64 id) {
 bool ConsentRegister::checkAndStore(qint64* id) {
   auto text = [&](const char* f) { return pending_.value(QString::fromLatin1(f)).toString(); };
   const RowInput row{text("Bankcd"), text("Bankno"), text("NAME"), text("Giganid"), text("JuminNO"), text("NapbuNO")};
-  if (const std::optional<Refusal> refusal = checkRow(row, codes_, institutions_)) return refuse(refusal->message, refusal->field);
+  if (const std::optional<Refusal> refusal = checkRow(row, banks_, institutions_)) return refuse(refusal->message, refusal->field);
   const QVariant requested = pending_.value(kRequestDate);
   if (requested.typeId() != QMetaType::QDateTime)
     return refuse(QStringLiteral("신청일자(고객)가 적절하지 않습니다."), kRequestDate);
@@ -486,7 +486,7 @@ bool ConsentRegister::exportList() {
 
 ImportOutcome ConsentRegister::importRows(const QList<QStringList>& grid, const QString& layoutName) {
   cancel();
-  const ImportOutcome outcome = importRegisterRows(context_, grid, layoutName, caption(), codes_, institutions_);
+  const ImportOutcome outcome = importRegisterRows(context_, grid, layoutName, caption(), banks_, institutions_);
   if (outcome.appended > 0) {
     if (const db::Status s = reload(currentId()); !s) postFailed(s);
     refreshCounts();
@@ -498,7 +498,7 @@ int ConsentRegister::forEachExportRow(const std::function<bool(const QStringList
   int given = 0;
   for (int r = 0; r < rows_.count(); ++r) {
     ++given;
-    if (!row(exportCells([&](const QString& f) { return rows_.value(r, f); }, codes_, context_.accounts))) break;
+    if (!row(exportCells([&](const QString& f) { return rows_.value(r, f); }, banks_, context_.accounts))) break;
   }
   return given;
 }
@@ -522,7 +522,7 @@ QString ConsentRegister::failedRowsCell(batches::RowSet& rows, int row, int colu
   auto value = [&](const QString& f) { return rows.value(row, f); };
   static const char* const shown[] = {"cStatus", "cBankName", "MBankNo", "NAME", "NapbuNO", "cResultCD"};
   if (column < 0 || column >= static_cast<int>(std::size(shown))) return {};
-  return registerDisplay(QString::fromLatin1(shown[column]), value, codes_, context_.accounts);
+  return registerDisplay(QString::fromLatin1(shown[column]), value, banks_, context_.accounts);
 }
 
 }  // namespace consent

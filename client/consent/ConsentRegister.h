@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 
-#include "client/batches/CodeNames.h"
 #include "client/batches/RowSet.h"
 #include "client/consent/RegisterChecks.h"
 #include "client/consent/RegisterContext.h"
@@ -61,7 +60,7 @@ class ConsentRegister {
   db::Status open();
   RegisterContext& context() const { return context_; }
   static QString caption() { return registerCaption(); }
-  const batches::CodeNames& codes() const { return codes_; }
+  const BankNames& banks() const { return banks_; }
 
   // The grid.
   static const QStringList& columnTitles();
@@ -158,7 +157,7 @@ class ConsentRegister {
 
   RegisterContext& context_;
   RegisterSpreadsheet spreadsheet_;
-  batches::CodeNames codes_;
+  BankNames banks_;
   batches::RowSet rows_;
   QList<InstitutionEntry> institutions_;
   StatusCounts counts_;

@@ -1,6 +1,5 @@
 #include "client/consent/RegisterChecks.h"
 
-#include "client/batches/CodeNames.h"
 #include "common/Cp949.h"
 
 namespace consent {
@@ -41,11 +40,11 @@ const InstitutionEntry* institutionFor(const QList<InstitutionEntry>& entries, c
   return nullptr;
 }
 
-std::optional<Refusal> checkRow(const RowInput& row, const batches::CodeNames& codes,
+std::optional<Refusal> checkRow(const RowInput& row, const BankNames& banks,
                                 const QList<InstitutionEntry>& institutions) {
   const QString bank = row.bank.trimmed();
   if (bank.isEmpty()) return Refusal{QStringLiteral("은행명(은행코드) 항목이 누락되었습니다."), QStringLiteral("Bankcd")};
-  if (!codes.hasBank(bank)) return Refusal{QStringLiteral("은행코드가 적절하지 않습니다."), QStringLiteral("Bankcd")};
+  if (!banks.hasBank(bank)) return Refusal{QStringLiteral("은행코드가 적절하지 않습니다."), QStringLiteral("Bankcd")};
   const QString account = storedAccount(row.account);
   if (account.isEmpty()) return Refusal{QStringLiteral("계좌번호 항목이 누락되었습니다."), QStringLiteral("Bankno")};
   if (!allDigits(account))

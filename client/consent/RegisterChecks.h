@@ -12,10 +12,6 @@
 #include "client/consent/RegisterRows.h"
 #include "client/db/Sql.h"
 
-namespace batches {
-class CodeNames;
-}
-
 namespace consent {
 
 // An entry of the institution list: "대량출금-" or "아파트-" + the institution's name.
@@ -48,7 +44,7 @@ struct Refusal {
 // allowed) or longer than 14 digits, resident number missing or not 10 or 13 digits, payer number
 // missing or not letters and digits or longer than 13 (10 for apartments, whose batches carry it
 // as building and unit), institution missing or unknown, text the bank's code page cannot hold.
-std::optional<Refusal> checkRow(const RowInput& row, const batches::CodeNames& codes,
+std::optional<Refusal> checkRow(const RowInput& row, const BankNames& banks,
                                 const QList<InstitutionEntry>& institutions);
 
 // The key a row is stored under.

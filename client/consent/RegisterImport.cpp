@@ -47,7 +47,7 @@ bool allDigits(const QString& text) {
 }  // namespace
 
 ImportOutcome importRegisterRows(RegisterContext& context, const QList<QStringList>& grid, const QString& layoutName,
-                                 const QString& caption, const batches::CodeNames& codes,
+                                 const QString& caption, const BankNames& banks,
                                  const QList<InstitutionEntry>& institutions) {
   ImportOutcome out;
   Messages& messages = context.messages;
@@ -89,7 +89,7 @@ ImportOutcome importRegisterRows(RegisterContext& context, const QList<QStringLi
           ++out.skipped;
           continue;
         }
-        if (const std::optional<Refusal> refusal = checkRow(row, codes, institutions)) {
+        if (const std::optional<Refusal> refusal = checkRow(row, banks, institutions)) {
           refused(refusal->message);
           continue;
         }

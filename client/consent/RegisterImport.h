@@ -15,12 +15,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace batches {
-class CodeNames;
-}
-
 namespace consent {
 
+class BankNames;
 struct RegisterContext;
 struct InstitutionEntry;
 
@@ -33,7 +30,7 @@ struct ImportOutcome {
 
 // `caption` heads the log lines ("출금동의 등록/해지"); `layoutName` is the import layout's name.
 ImportOutcome importRegisterRows(RegisterContext& context, const QList<QStringList>& grid, const QString& layoutName,
-                                 const QString& caption, const batches::CodeNames& codes,
+                                 const QString& caption, const BankNames& banks,
                                  const QList<InstitutionEntry>& institutions);
 
 }  // namespace consent

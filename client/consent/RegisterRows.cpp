@@ -2,10 +2,21 @@
 
 #include "client/app/calendar/AccountChecks.h"
 #include "client/batches/BatchTables.h"
-#include "client/batches/CodeNames.h"
 #include "client/consent/ConsentStatus.h"
 
 namespace consent {
+
+db::Status BankNames::load(db::Connection& connection) {
+  banks_.clear();
+  index_.clear();
+  db::Query q(connection, QStringLiteral("SELECT Id, Name FROM BankCode ORDER BY Id"));
+  if (db::Status s = q.exec(); !s) return s;
+  while (q.next()) {
+    index_.insert(q.value(0).toString(), static_cast<int>(banks_.size()));
+    banks_.append({q.value(0).toString(), q.value(1).toString()});
+  }
+  return db::Status::success();
+}
 
 const QStringList& registerFields() {
   static const QStringList fields{
@@ -38,12 +49,12 @@ QString maskedResidentNumber(const QString& number) {
 }
 
 QString registerDisplay(const QString& name, const std::function<QVariant(const QString&)>& value,
-                        const batches::CodeNames& codes, const AccountChecks& accounts) {
+                        const BankNames& banks, const AccountChecks& accounts) {
   if (name == QLatin1String("cStatus")) {
     const QVariant status = value(QStringLiteral("Status"));
     return status.isNull() ? unregisteredName() : statusName(status.toInt());
   }
-  if (name == QLatin1String("cBankName")) return codes.bankName(value(QStringLiteral("Bankcd")).toString());
+  if (name == QLatin1String("cBankName")) return banks.bankName(value(QStringLiteral("Bankcd")).toString());
   if (name == QLatin1String("MBankNo")) {
     const QString account = value(QStringLiteral("Bankno")).toString();
     return account.isEmpty() ? QString() : accounts.accountDisplay(value(QStringLiteral("Bankcd")).toString(), account);
@@ -64,12 +75,12 @@ const QStringList& exportHeadings() {
   return headings;
 }
 
-QStringList exportCells(const std::function<QVariant(const QString&)>& value, const batches::CodeNames& codes,
+QStringList exportCells(const std::function<QVariant(const QString&)>& value, const BankNames& banks,
                         const AccountChecks& accounts) {
   QStringList cells;
   for (const char* name : {"cStatus", "NAME", "Giganid", "Bankcd", "MBankNo", "NapbuNO", "JuminNO", "SendDay", "ReceiveDay",
                            "cResultCD"})
-    cells << registerDisplay(QString::fromLatin1(name), value, codes, accounts);
+    cells << registerDisplay(QString::fromLatin1(name), value, banks, accounts);
   return cells;
 }
 

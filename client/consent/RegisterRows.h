@@ -6,22 +6,42 @@
 // The register's grid reads its rows through their SQLite rowid: the table's key is four text
 // fields, and the rowid of a row never changes while the screen is open.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
 
-class AccountChecks;
+#include "client/db/Sql.h"
 
-namespace batches {
-class CodeNames;
-}
+class AccountChecks;
 
 namespace consent {
 
 inline constexpr char kRegisterTable[] = "TongRegister";
 inline constexpr char kRowKey[] = "rowid";
+
+// The banks of BankCode in code order: the entry panel's list, the check of a row's bank code
+// and the bank names of the grid. Read when the screen opens.
+class BankNames {
+ public:
+  struct Bank {
+    QString id;
+    QString name;
+  };
+  db::Status load(db::Connection& connection);
+  const QList<Bank>& banks() const { return banks_; }
+  bool hasBank(const QString& code) const { return index_.contains(code); }
+  // Empty for an unknown code.
+  QString bankName(const QString& code) const { return hasBank(code) ? banks_[index_.value(code)].name : QString(); }
+  // -1 for an unknown code.
+  int bankIndex(const QString& code) const { return index_.value(code, -1); }
+
+ private:
+  QList<Bank> banks_;
+  QHash<QString, int> index_;
+};
 
 // The stored fields the register's views read, in this order.
 const QStringList& registerFields();
@@ -50,12 +70,12 @@ QString maskedResidentNumber(const QString& number);
 // "ReceiveDay" (the dates of Senddate and Receivedate), "RequestDay"; any other name is the
 // stored field as text (null as "").
 QString registerDisplay(const QString& name, const std::function<QVariant(const QString&)>& value,
-                        const batches::CodeNames& codes, const AccountChecks& accounts);
+                        const BankNames& banks, const AccountChecks& accounts);
 
 // The list export of the register: the headings of row 1 and the display values each row
 // writes, in this order.
 const QStringList& exportHeadings();
-QStringList exportCells(const std::function<QVariant(const QString&)>& value, const batches::CodeNames& codes,
+QStringList exportCells(const std::function<QVariant(const QString&)>& value, const BankNames& banks,
                         const AccountChecks& accounts);
 
 }  // namespace consent

@@ -247,7 +247,8 @@ TEST_F(Road, TwoPayersEnteredInTheRegisterAreRegisteredThroughTheServer) {
   consent::RegisterContext context{*module_, messages_, *log_, clock_, accounts, nullptr, folders_.program};
   consent::ConsentRegister screen(context);
   ASSERT_TRUE(screen.open());
-  ASSERT_EQ(screen.institutions().value(0).caption, QStringLiteral("대량출금-가온데모상사"));
+  ASSERT_EQ(screen.institutions().value(0).caption, QStringLiteral("대량출금-가온데모상사"))
+      << screen.institutions().size() << rows("select name,toid210,apid10  from usercode").join(u' ').toStdString();
   ASSERT_TRUE(screen.toggleContinuous());
   for (const auto& [account, payer] : {std::pair{"301-00-000011", "p1"}, std::pair{"301-00-000027", "p2"}}) {
     if (!screen.inserting()) {

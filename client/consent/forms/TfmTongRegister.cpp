@@ -214,7 +214,7 @@ void TfmTongRegister::buildPanel(QGroupBox* box) {
   banks_ = new QComboBox(box);
   banks_->setObjectName(QStringLiteral("BankName"));
   banks_->setMaxVisibleItems(8);
-  for (const batches::CodeItem& b : logic_.codes().banks()) banks_->addItem(b.name);
+  for (const BankNames::Bank& b : logic_.banks().banks()) banks_->addItem(b.name);
   connect(banks_, &QComboBox::activated, this, [this](int index) {
     logic_.chooseBank(index);
     refreshPanel();
