@@ -25,7 +25,7 @@ struct BatchContext {
   const BusinessCalendar& calendar;
   const AccountChecks& accounts;
   QString programFolder;  // with a trailing '/'
-  QString settingsFile;   // "Firm.ini"; empty: the one in the program folder
+  QString settingsFile = {};  // "Firm.ini"; empty: the one in the program folder
 };
 
 }  // namespace batches

@@ -231,6 +231,7 @@ BatchKind makeWithdrawal() {
   k.bankFrom = s("10");
   k.bankTo = s("15");
   k.insertDated = true;
+  k.failedRowsButton = false;
   k.headerCaption = s("대량출금-이용기관정보");
   k.detailCaption = s("대량출금-이체자료");
   k.titlePrefix = s("대량출금-");

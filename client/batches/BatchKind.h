@@ -84,6 +84,7 @@ struct BatchKind {
   bool insertDated = false;  // a new header gets the next business day as its transfer date
   bool rowLocks = false;     // detail commands follow the current row's state, not the header's
   bool templateToggle = false;  // the template screen toggles 송신대기/송신불가 as batches do
+  bool failedRowsButton = true;  // 불능자료 on the toolbar (the pop-up menu always has it)
   const BankGroups* groups = nullptr;
 
   // Texts and screens.

@@ -25,7 +25,7 @@ std::optional<QDate> searchDate(const QString& text, bool* valid);
 struct HeaderCriteria {
   QString institution;
   QString from, to;  // as typed
-  QString groupName;
+  QString groupName = {};
 };
 // The header dialog's institutions: an empty entry first, then (code, Name) of every
 // institution with a code of the kind.
@@ -38,7 +38,7 @@ struct DetailCriteria {
   QString fundName;
   QString name;
   QString account;
-  QString resident;
+  QString resident = {};
 };
 // The detail dialog's fund names: an empty entry first, then every name of the kind's fund
 // kinds once.

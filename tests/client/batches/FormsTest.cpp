@@ -28,7 +28,7 @@
 #include "client/app/forms/ScreenCatalog.h"
 #include "client/batches/forms/BatchGrid.h"
 #include "client/batches/forms/DateField.h"
-#include "client/batches/forms/DepositScreens.h"
+#include "client/batches/forms/BatchScreens.h"
 #include "client/batches/forms/TfmFindTon1.h"
 #include "client/batches/forms/TfmFindTon2.h"
 #include "client/batches/forms/TfmPrintOption.h"
@@ -94,9 +94,9 @@ void commit(QWidget* edit, const QString& text) {
 }
 
 std::unique_ptr<TfmTong1> headerScreen(BatchFixture& f) {
-  auto logic = std::make_unique<DepositHeaders>(f.context);
+  auto logic = std::make_unique<BatchHeaders>(f.context, BatchKind::deposit());
   EXPECT_TRUE(logic->open());
-  auto form = std::make_unique<TfmTong1>(std::move(logic), DetailConversion{});
+  auto form = std::make_unique<TfmTong1>(std::move(logic));
   form->resize(1000, 600);
   form->show();
   return form;
@@ -312,7 +312,7 @@ TEST(DepositForms, MainWindowEntryOpensTheHeaderScreen) {
   SystemShell shell;
   AppContext context{folders, registry, firm, f.log, f.messages, f.choosers, f.clock, shell};
   ScreenCatalog catalog;
-  registerDepositScreens(catalog, context, f.data, nullptr);
+  registerBatchScreens(catalog, context, f.data, nullptr);
   ASSERT_TRUE(catalog.hasScreen(WorkScreenKind::DepositHeaders));
   WorkScreenForm* screen = catalog.makeScreen(WorkScreenKind::DepositHeaders, nullptr);
   ASSERT_TRUE(screen);
