@@ -7,7 +7,7 @@
 #include "client/app/calendar/AccountChecks.h"
 #include "client/batches/BatchSearch.h"
 #include "client/batches/BatchTables.h"
-#include "client/batches/DepositHeaders.h"
+#include "client/batches/BatchHeaders.h"
 #include "client/batches/RowOperations.h"
 #include "client/consent/ConsentStatus.h"
 #include "client/db/TDM1.h"

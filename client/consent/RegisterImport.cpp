@@ -5,7 +5,7 @@
 
 #include "client/app/ActivityLog.h"
 #include "client/batches/BatchSearch.h"
-#include "client/batches/DepositHeaders.h"
+#include "client/batches/BatchHeaders.h"
 #include "client/consent/RegisterChecks.h"
 #include "client/consent/RegisterContext.h"
 #include "client/db/TDM1.h"

@@ -4,7 +4,7 @@
 #include <QSet>
 
 #include "client/app/ActivityLog.h"
-#include "client/batches/DepositHeaders.h"
+#include "client/batches/BatchHeaders.h"
 #include "client/batches/RowOperations.h"
 #include "client/consent/RegisterContext.h"
 #include "client/db/TDM1.h"

@@ -11,7 +11,7 @@
 namespace batches {
 namespace {
 
-FailedRowsView depositView(DepositDetails& details) {
+FailedRowsView depositView(BatchDetails& details) {
   FailedRowsView view;
   view.requested = details.rowCount();
   view.titles = failedRowsTitles();
@@ -26,7 +26,7 @@ FailedRowsView depositView(DepositDetails& details) {
 
 }  // namespace
 
-TfmTongMic2::TfmTongMic2(DepositDetails& details, QWidget* parent) : TfmTongMic2(depositView(details), parent) {}
+TfmTongMic2::TfmTongMic2(BatchDetails& details, QWidget* parent) : TfmTongMic2(depositView(details), parent) {}
 
 TfmTongMic2::TfmTongMic2(FailedRowsView view, QWidget* parent) : QDialog(parent), view_(std::move(view)) {
   setObjectName(QStringLiteral("TfmTongMic2"));

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "client/batches/DepositDetails.h"
+#include "client/batches/BatchDetails.h"
 
 class QLabel;
 
@@ -31,7 +31,7 @@ struct FailedRowsView {
 class TfmTongMic2 : public QDialog {
   Q_OBJECT
  public:
-  TfmTongMic2(DepositDetails& details, QWidget* parent = nullptr);
+  TfmTongMic2(BatchDetails& details, QWidget* parent = nullptr);
   TfmTongMic2(FailedRowsView view, QWidget* parent = nullptr);
   ~TfmTongMic2() override;
   BatchGrid* grid() const { return grid_; }
