@@ -31,8 +31,9 @@ class QuietMessages final : public Messages {
   void error(const QString& text) override { fprintf(stderr, "error: %s\n", text.toUtf8().constData()); }
   bool confirm(const QString&, bool) override { return true; }
   MsgButton question(const QString&, MsgButtons, MsgButton d) override { return d; }
+  // Goes ahead: OK to the confirmation, No to "작업을 취소 하시겠습니까?".
   MsgButton box(const QString&, const QString&, MsgIcon, MsgButtons b, MsgButton d) override {
-    return b.testFlag(MsgButton::Ok) ? MsgButton::Ok : d;
+    return b.testFlag(MsgButton::Ok) ? MsgButton::Ok : b.testFlag(MsgButton::No) ? MsgButton::No : d;
   }
   void showWait(const QString&) override {}
   void showProgress(const QString&, int, int, bool) override {}
