@@ -20,6 +20,9 @@ class DbSql : public ::testing::Test {
     ASSERT_TRUE(db::createBlankDatabase(dir.filePath(QStringLiteral("FbTarn.db"))).ok);
     ASSERT_TRUE(c.open(dir.filePath(QStringLiteral("FbTarn.db"))).ok);
     ASSERT_TRUE(db::upgradeDatabase(c).ok);
+    // These tests write into two code tables as scratch tables: without the starter codes.
+    ASSERT_TRUE(c.exec(QStringLiteral("DELETE FROM CodeV")).ok);
+    ASSERT_TRUE(c.exec(QStringLiteral("DELETE FROM CodeO")).ok);
   }
   void insertUser(const char* name, const char* toid10, const char* apid10) {
     ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO UserCode (Name, TOID10, APID10) VALUES (:n, :t, :a)"),
