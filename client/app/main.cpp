@@ -25,7 +25,9 @@
 #include "client/batches/forms/DepositScreens.h"
 #include "client/codes/forms/CodeDialogs.h"
 #include "client/console/forms/ConsoleDialogs.h"
+#include "client/console/forms/SendResultDialog.h"
 #include "client/db/TDM1.h"
+#include "client/inquiry/forms/InquiryScreens.h"
 #include "common/Clock.h"
 #include "common/widgets/QtChoosers.h"
 #include "common/widgets/QtMessages.h"
@@ -41,7 +43,9 @@ void registerAreas(TfmMain& window, AppContext& context, db::TDM1& dataModule) {
   catalog.setAction(Command::CommSettings, [&context](const MenuItem&) { runCommunicationSettings(context); });
   codes::registerCodeDialogs(catalog, context, dataModule, &window);
   console::registerConsole(catalog, context, dataModule, &window);
+  console::registerSendResults(catalog, context, dataModule, &window);
   batches::registerDepositScreens(catalog, context, dataModule, &window);
+  inquiry::registerInquiryScreens(catalog, context, dataModule);
 }
 
 }  // namespace
