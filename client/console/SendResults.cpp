@@ -60,9 +60,10 @@ bool isSupportTransfer(const QString& docName) {
   return kind == QLatin1String("ZIP") || kind == QLatin1String("TXT");
 }
 
-std::optional<int> dataCount(const TResultRecord& record) {
-  if (!record.text || isSupportTransfer(record.docName) || record.size < 160) return std::nullopt;
-  return record.size / 80 - 2;
+std::optional<int> dataCount(const TResultRecord& record, int recordLength) {
+  if (!record.text || isSupportTransfer(record.docName) || recordLength <= 0 || record.size < 2 * recordLength)
+    return std::nullopt;
+  return record.size / recordLength - 2;
 }
 
 QString resultStatus(const TResultRecord& record) {
@@ -125,6 +126,7 @@ void SendResultView::load(bool closingMessage) {
   }
 
   rows_ = {Row{-1, {}}};
+  works_.clear();  // the institutions may have changed since
   current_ = 0;
   detail_ = {};
   notify();
@@ -132,7 +134,7 @@ void SendResultView::load(bool closingMessage) {
     const TResultRecord r = readResultRecord(lines_[i]);
     // A row whose name is empty is taken over by the next record.
     if (!rows_.last().cells.value(0).isEmpty()) rows_.append(Row{});
-    const std::optional<int> count = dataCount(r);
+    const std::optional<int> count = dataCount(r, work(r.docName).recordLength);
     rows_.last() = Row{i,
                        {r.docName, r.receiverId, resultTimeText(r.sendTime), receiveTimeText(r),
                         r.size > 0 && count ? number(*count) : QString(), resultStatus(r)}};
@@ -181,11 +183,11 @@ void SendResultView::fillDetail() {
   detail_ = {};
   const std::optional<TResultRecord> r = record(current_);
   if (!r) return;
-  detail_.work = workText(r->docName);
+  detail_.work = work(r->docName).text;
   detail_.receiverId = r->receiverId;
   detail_.receiverName = receiverName(r->receiverId);
   detail_.count = number(r->count);
-  if (const std::optional<int> count = dataCount(*r)) detail_.dataCount = number(*count);
+  if (const std::optional<int> count = dataCount(*r, work(r->docName).recordLength)) detail_.dataCount = number(*count);
   if (r->size > 0) detail_.size = number(r->size);
   detail_.result = r->error.isEmpty() ? QStringLiteral("정상 처리") : r->error;
 }
@@ -204,23 +206,32 @@ std::optional<QStringList> SendResultView::institution(const QString& field, con
   return out;
 }
 
-QString SendResultView::workText(const QString& docName) const {
-  const QString kind = docName.mid(2, 3);
-  if (kind == QLatin1String("ZIP")) return QStringLiteral("DB 자료보내기 (장애처리용)");
-  if (kind == QLatin1String("TXT")) return QStringLiteral("파일 보내기 (장애처리용)");
+const SendResultView::Work& SendResultView::work(const QString& docName) const {
+  if (const auto it = works_.constFind(docName); it != works_.constEnd()) return *it;
+  // The client's own transfer documents have records of 198 bytes and CR LF.
+  constexpr int kTransferRecord = 200;
+  Work w;
   auto account = [this](const QString& stored) {
     const QString plain = AccountChecks::withoutHyphens(stored);
     return s_.accounts ? s_.accounts->accountDisplay(QStringLiteral("11"), plain) : plain;
   };
-  if (const auto i = institution(QStringLiteral("TONGOUT"), docName,
-                                 {QStringLiteral("Name"), QStringLiteral("TOID"), QStringLiteral("BankNoT1")}))
-    return QStringLiteral("대량입금 (%1, %2, %3)").arg(i->at(0), i->at(1), account(i->at(2)));
-  if (const auto i = institution(QStringLiteral("TONG2OUT"), docName,
-                                 {QStringLiteral("Name"), QStringLiteral("TOID2"), QStringLiteral("BankNoT2")}))
-    return QStringLiteral("대량출금 (%1, %2, %3)").arg(i->at(0), i->at(1), account(i->at(2)));
-  if (const auto i = institution(QStringLiteral("APOUT"), docName, {QStringLiteral("Name"), QStringLiteral("APID")}))
-    return QStringLiteral("아파트뱅킹 (%1, %2)").arg(i->at(0), i->at(1));
-  return QStringLiteral("알수없음 (해당 정보명이 등록되어 있지 않음)");
+  const QString kind = docName.mid(2, 3);
+  if (kind == QLatin1String("ZIP")) {
+    w.text = QStringLiteral("DB 자료보내기 (장애처리용)");
+  } else if (kind == QLatin1String("TXT")) {
+    w.text = QStringLiteral("파일 보내기 (장애처리용)");
+  } else if (const auto i = institution(QStringLiteral("TONGOUT"), docName,
+                                        {QStringLiteral("Name"), QStringLiteral("TOID"), QStringLiteral("BankNoT1")})) {
+    w = {QStringLiteral("대량입금 (%1, %2, %3)").arg(i->at(0), i->at(1), account(i->at(2))), kTransferRecord};
+  } else if (const auto i = institution(QStringLiteral("TONG2OUT"), docName,
+                                        {QStringLiteral("Name"), QStringLiteral("TOID2"), QStringLiteral("BankNoT2")})) {
+    w = {QStringLiteral("대량출금 (%1, %2, %3)").arg(i->at(0), i->at(1), account(i->at(2))), kTransferRecord};
+  } else if (const auto i = institution(QStringLiteral("APOUT"), docName, {QStringLiteral("Name"), QStringLiteral("APID")})) {
+    w = {QStringLiteral("아파트뱅킹 (%1, %2)").arg(i->at(0), i->at(1)), kTransferRecord};
+  } else {
+    w.text = QStringLiteral("알수없음 (해당 정보명이 등록되어 있지 않음)");
+  }
+  return *works_.insert(docName, w);
 }
 
 QString SendResultView::receiverName(const QString& receiverId) const {

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,9 +42,11 @@ TResultRecord readResultRecord(const QByteArray& line);
 // The diagnostic transfers to the operator ("FNZIP", "FNTXT"): "ZIP" or "TXT" as characters 3
 // to 5 of the name, upper-cased.
 bool isSupportTransfer(const QString& docName);
-// The data count of a text document of at least 160 bytes that is no support transfer:
-// size / 80 - 2; nothing (shown blank) otherwise.
-std::optional<int> dataCount(const TResultRecord& record);
+// The data count of a text document of at least two records that is no support transfer: its
+// records less the header and trailer records, size / recordLength - 2; nothing (shown blank)
+// otherwise. The view gives the record length of the client's own transfer documents (200
+// bytes: 198 and CR LF); other documents are counted in 80-byte records.
+std::optional<int> dataCount(const TResultRecord& record, int recordLength = 80);
 // "오 류" when the record carries an error text, else "정 상".
 QString resultStatus(const TResultRecord& record);
 // "YYYY-MM-DD  hh:nn" (two blanks).
@@ -114,14 +117,20 @@ class SendResultView {
     int line = -1;  // the list line it shows, -1 for the empty row
     QStringList cells;
   };
+  // What a document name stands for: the work text and the length of its records.
+  struct Work {
+    QString text;
+    int recordLength = 80;
+  };
   void notify();
   void fillDetail();
-  QString workText(const QString& docName) const;
+  const Work& work(const QString& docName) const;
   QString receiverName(const QString& receiverId) const;
   // The first institution whose `field` equals `value`: the values of `wanted`, or nothing.
   std::optional<QStringList> institution(const QString& field, const QString& value, const QStringList& wanted) const;
 
   Services s_;
+  mutable QHash<QString, Work> works_;  // per load
   QList<QByteArray> lines_;
   QList<Row> rows_;
   int current_ = 0;

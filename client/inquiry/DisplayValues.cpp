@@ -69,6 +69,15 @@ QString storedText(const QString& table, const QString& field, const QVariant& v
   return value.toString();
 }
 
+bool isAmount(Family family, const QString& name) {
+  if (family == Family::Passbook &&
+      (name == QLatin1String("Ipgum") || name == QLatin1String("Jigup") || name == QLatin1String("Janeck")))
+    return true;
+  const FamilyDescription& d = description(family);
+  return moneyFields().contains((d.detailTable + u'.' + name).toLower()) ||
+         moneyFields().contains((d.headerTable + u'.' + name).toLower());
+}
+
 bool isReceipt(const QString& gubun) {
   bool ok = false;
   const int n = gubun.trimmed().toInt(&ok);

@@ -49,6 +49,10 @@ QString headerValue(Family family, const QString& name, const FieldValue& value,
 QString detailValue(Family family, const QString& name, const FieldValue& value, const CodeBook& codes,
                     const AccountChecks* accounts, Place place);
 
+// True for values shown as amounts (right-aligned): money fields and the passbook's receipt,
+// payment and balance.
+bool isAmount(Family family, const QString& name);
+
 // The passbook's receipt and payment: Trade_mon is a receipt when Gubun read as a number is 10,
 // 15, 21 or 26, or is not a number; otherwise a payment.
 bool isReceipt(const QString& gubun);

@@ -92,8 +92,11 @@ TfmReceivedDetail::TfmReceivedDetail(ReceivedDetails& logic, QWidget* parent) : 
       edit->setObjectName(f.values[p]);
       edit->setReadOnly(true);
       edit->setFocusPolicy(Qt::NoFocus);
-      if (f.values.size() == 2 && p == 0) edit->setMaximumWidth(60);
-      line->addWidget(edit, p == 0 && f.values.size() == 2 ? 0 : 1);
+      if (isAmount(d.family, f.values[p])) edit->setAlignment(Qt::AlignRight);
+      // A code beside its name is narrow.
+      const bool code = f.values.size() == 2 && p == 0 && !f.values[p].contains(QLatin1String("name"), Qt::CaseInsensitive);
+      if (code) edit->setMaximumWidth(60);
+      line->addWidget(edit, code ? 0 : 1);
       parts << edit;
     }
     panel->addLayout(line, row, column + 1);

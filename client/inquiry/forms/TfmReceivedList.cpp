@@ -96,7 +96,10 @@ TfmReceivedList::TfmReceivedList(std::unique_ptr<ReceivedList> logic, QWidget* p
   grid_->setFocus();
 }
 
-TfmReceivedList::~TfmReceivedList() = default;
+TfmReceivedList::~TfmReceivedList() {
+  // The grid asks the logic for its rows while the dialog hides it: it goes before the logic.
+  delete grid_;
+}
 
 void TfmReceivedList::showCurrent() {
   filling_ = true;

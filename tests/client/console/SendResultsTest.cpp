@@ -158,29 +158,34 @@ TEST(ResultRecords, ReadAlikeByTheLibrarysDeliveryView) {
 TEST_F(SendResults, GridAndDetailExplainEachDocument) {
   writeList(record("TO110", 'N', "GAONBNK", 8000, 2) + record("TO210", 'N', "GAONBN2", 400, 0) +
             record("AP110", 'B', "APTBANK", 300) + record("XX999", 'N', "SOMEONE", 0, 0, QStringLiteral("수신자ID 오류")) +
+            record("XX998", 'N', "SOMEONE", 8000) +
             record("FNZIP", 'B', "HELP005", 52000) + record("FNTXT", 'N', "ZENLO01", 900));
   auto v = view();
   v->load(true);
-  ASSERT_EQ(v->rowCount(), 6);
-  EXPECT_EQ(cells(*v, 0), (QStringList{"TO110", "GAONBNK", "2025-01-02  09:30", "2025-01-02  09:45", "98", "정 상"}));
+  ASSERT_EQ(v->rowCount(), 7);
+  // The client's own transfer documents count 200-byte records: 8,000 bytes are 38 details.
+  EXPECT_EQ(cells(*v, 0), (QStringList{"TO110", "GAONBNK", "2025-01-02  09:30", "2025-01-02  09:45", "38", "정 상"}));
   // Not fetched yet: no receive time.
-  EXPECT_EQ(cells(*v, 1), (QStringList{"TO210", "GAONBN2", "2025-01-02  09:30", "", "3", "정 상"}));
+  EXPECT_EQ(cells(*v, 1), (QStringList{"TO210", "GAONBN2", "2025-01-02  09:30", "", "0", "정 상"}));
   EXPECT_EQ(cells(*v, 3), (QStringList{"XX999", "SOMEONE", "2025-01-02  09:30", "", "", "오 류"}));
-  EXPECT_EQ(v->countLabel(), QStringLiteral("1 / 6"));
+  // A document of no institution is counted in 80-byte records.
+  EXPECT_EQ(cells(*v, 4).at(4), QStringLiteral("98"));
+  EXPECT_EQ(v->countLabel(), QStringLiteral("1 / 7"));
 
   const char* const details[] = {
-      "대량입금 (가온상사, GA000001, 301-12-345678)|GAONBNK|가온 전산부|2|98|8,000|정상 처리",
-      "대량출금 (가온상사, GA000002, 011000-01-234567)|GAONBN2|가온 전산부|0|3|400|정상 처리",
+      "대량입금 (가온상사, GA000001, 301-12-345678)|GAONBNK|가온 전산부|2|38|8,000|정상 처리",
+      "대량출금 (가온상사, GA000002, 011000-01-234567)|GAONBN2|가온 전산부|0|0|400|정상 처리",
       "아파트뱅킹 (보담아파트, AP000001)|APTBANK|가온 전산부|1||300|정상 처리",
       "알수없음 (해당 정보명이 등록되어 있지 않음)|SOMEONE|일반 이용자|0|||수신자ID 오류",
+      "알수없음 (해당 정보명이 등록되어 있지 않음)|SOMEONE|일반 이용자|1|98|8,000|정상 처리",
       "DB 자료보내기 (장애처리용)|HELP005|통합Orin텔레콤 HELP-DESK|1||52,000|정상 처리",
       "파일 보내기 (장애처리용)|ZENLO01|통합Orin텔레콤 HELP-DESK|1||900|정상 처리",
   };
-  for (int row = 0; row < 6; ++row) {
+  for (int row = 0; row < 7; ++row) {
     v->setCurrentRow(row);
     EXPECT_EQ(detail(v->detail()), QString::fromUtf8(details[row])) << row;
   }
-  EXPECT_EQ(v->countLabel(), QStringLiteral("6 / 6"));
+  EXPECT_EQ(v->countLabel(), QStringLiteral("7 / 7"));
 
   const QString stamp = QFileInfo(folders_.result + QStringLiteral("RPTEDI")).lastModified().toString(
       QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -222,7 +227,7 @@ TEST_F(SendResults, MissingEmptyAndRefreshedLists) {
 
   // A successful one loads the fresh list without the closing message.
   library_.fetch = [this] {
-    writeList(record("AP110", 'N', "APTBANK", 240));
+    writeList(record("AP110", 'N', "APTBANK", 1000));
     return 1;
   };
   messages_.clear();
@@ -230,7 +235,7 @@ TEST_F(SendResults, MissingEmptyAndRefreshedLists) {
   EXPECT_TRUE(messages_.log().isEmpty());
   EXPECT_EQ(cells(*v, 0).mid(0, 2), (QStringList{"AP110", "APTBANK"}));
   EXPECT_EQ(v->rowCount(), 1);
-  EXPECT_EQ(v->detail().dataCount, QStringLiteral("1"));
+  EXPECT_EQ(v->detail().dataCount, QStringLiteral("3"));
   EXPECT_EQ(library_.names, (QStringList{"FbTarn.exe", "FbTarn.exe"}));
 }
 
@@ -246,7 +251,7 @@ TEST_F(SendResults, DialogOnScreen) {
       EXPECT_EQ(form.windowTitle(), QStringLiteral("송신 결과 조회"));
       EXPECT_EQ(form.countLabel()->text(), QStringLiteral("1 / 2"));
       EXPECT_EQ(form.grid()->rowCount(), 2);
-      EXPECT_EQ(form.grid()->item(0, 4)->text(), QStringLiteral("98"));
+      EXPECT_EQ(form.grid()->item(0, 4)->text(), QStringLiteral("38"));
       EXPECT_TRUE(form.grid()->item(0, 4)->textAlignment() & Qt::AlignRight);
       EXPECT_TRUE(form.grid()->item(0, 0)->textAlignment() & Qt::AlignHCenter);
       EXPECT_EQ(form.detailField(QStringLiteral("size"))->text(), QStringLiteral("8,000"));
