@@ -273,8 +273,9 @@ TEST_F(Road, TheSendResultViewReadsTheServersDeliveryList) {
   EXPECT_EQ(view.detail().receiverName, QStringLiteral("가온 전산부"));
   EXPECT_EQ(view.detail().size, QStringLiteral("1,000"));
 
-  // The command line reads the same list.
-  const CliRun cli = runFbtarnCli({"sent-results"}, 60000);
+  // The command line fetches and reads the same list.
+  QFile::remove(view.listFile());
+  const CliRun cli = runFbtarnCli({"sent-results", "--refresh"}, 60000);
   ASSERT_EQ(cli.code, 0) << cli.err.toStdString();
   const QStringList fields = cli.out.section(u'\n', 0, 0).split(u'\t');
   ASSERT_EQ(fields.size(), 9) << cli.out.toStdString();

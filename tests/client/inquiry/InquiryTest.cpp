@@ -10,6 +10,7 @@
 #include "client/inquiry/ReceivedList.h"
 #include "common/Cp949.h"
 #include "tests/client/inquiry/InquiryFixture.h"
+#include "tests/support/CliRunner.h"
 
 using namespace inquiry;
 
@@ -341,6 +342,24 @@ TEST_F(Inquiry, ThePrinterEntryGetsTheFamilyAndTheOrderedRows) {
   EXPECT_FALSE(l->print());
   EXPECT_EQ(calls.size(), 1);
   EXPECT_EQ(f.messages.last(), QStringLiteral("information: 출력할 내용이 없습니다."));
+}
+
+TEST_F(Inquiry, TheCommandLineListsAndShowsDocuments) {
+  CliRun r = runFbtarnCli({"received", "list", "cms"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("1\t90001\t2024-05-16\t2024-05-16\t011000-01-234567\t3\t60,000\t10:30:00\n"
+                                  "2\t90001\t2024-05-17\t2024-05-17\t011000-01-234567\t1\t7,000\t11:00:00\n"));
+  r = runFbtarnCli({"received", "show", "bankbook", "1"});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 4);
+  EXPECT_EQ(lines[1].split(u'\t').mid(0, 11),
+            (QStringList{"04", "국민", "301-12-345678", "13", "현금지급", "2024-05-16", "09:10:00", "2024-05-16", "", "20,000", "-5,000"}));
+  r = runFbtarnCli({"received", "show", "notes", "7"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("CMS받을어음-거래정보 자료 7이(가) 없습니다."))) << r.err.toStdString();
+  EXPECT_EQ(runFbtarnCli({"received", "list", "giro"}).code, 2);
+  EXPECT_EQ(runFbtarnCli({"received", "show", "cms", "x"}).code, 2);
 }
 
 }  // namespace
