@@ -22,8 +22,9 @@
 #include "client/app/forms/StartWindow.h"
 #include "client/app/forms/TfmMain.h"
 #include "client/app/utilities/CommunicationSettings.h"
-#include "client/batches/forms/DepositScreens.h"
+#include "client/batches/forms/BatchScreens.h"
 #include "client/codes/forms/CodeDialogs.h"
+#include "client/consent/forms/RegisterScreen.h"
 #include "client/console/forms/ConsoleDialogs.h"
 #include "client/console/forms/SendResultDialog.h"
 #include "client/db/TDM1.h"
@@ -44,7 +45,8 @@ void registerAreas(TfmMain& window, AppContext& context, db::TDM1& dataModule) {
   codes::registerCodeDialogs(catalog, context, dataModule, &window);
   console::registerConsole(catalog, context, dataModule, &window);
   console::registerSendResults(catalog, context, dataModule, &window);
-  batches::registerDepositScreens(catalog, context, dataModule, &window);
+  batches::registerBatchScreens(catalog, context, dataModule, &window);
+  consent::registerConsentRegister(catalog, context, dataModule, &window);
   inquiry::registerInquiryScreens(catalog, context, dataModule);
 }
 
