@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "XlsxParts.h"
+#include "tests/support/XlsxParts.h"
 #include "platform/shell/Shell.h"
 #include "platform/spreadsheet/CellText.h"
 #include "platform/spreadsheet/SheetWriter.h"
