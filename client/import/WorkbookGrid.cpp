@@ -21,7 +21,7 @@ bool readWorkbookGrid(const QString& path, int columns, Messages& messages, Impo
   const sheet::ReadResult result = sheet::readWorkbook(path.trimmed(), columns, [&](int rowNumber, const QStringList& cells) {
     const QString name = cells.value(0).trimmed();
     if (name.isEmpty()) return true;
-    if (!headingFound && name == QLatin1String("이름")) {
+    if (!headingFound && name == QStringLiteral("이름")) {
       // The first heading row: what stood above it was the instructions, not payers.
       headingFound = true;
       read.titles = cells;
