@@ -26,6 +26,7 @@
 #include "client/codes/forms/CodeDialogs.h"
 #include "client/console/forms/ConsoleDialogs.h"
 #include "client/db/TDM1.h"
+#include "client/import/forms/ImportDialogs.h"
 #include "common/Clock.h"
 #include "common/widgets/QtChoosers.h"
 #include "common/widgets/QtMessages.h"
@@ -42,6 +43,7 @@ void registerAreas(TfmMain& window, AppContext& context, db::TDM1& dataModule) {
   codes::registerCodeDialogs(catalog, context, dataModule, &window);
   console::registerConsole(catalog, context, dataModule, &window);
   batches::registerDepositScreens(catalog, context, dataModule, &window);
+  imports::registerImportActions(catalog, context, dataModule, &window);
 }
 
 }  // namespace

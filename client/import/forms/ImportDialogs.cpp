@@ -1,0 +1,75 @@
+#include "client/import/forms/ImportDialogs.h"
+
+#include <QApplication>
+
+#include "client/app/AppContext.h"
+#include "client/app/forms/ScreenCatalog.h"
+#include "client/db/TDM1.h"
+#include "client/import/ConsentPreview.h"
+#include "client/import/Exports.h"
+#include "client/import/ImportActions.h"
+#include "client/import/forms/TfmCatcPreview.h"
+#include "client/import/forms/TfmSelectGubun.h"
+
+namespace imports {
+namespace {
+
+// The hourglass while a workbook is written; the previous cursor comes back afterwards.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() {
+    if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+FundKindDialog fundDialog(QWidget* parent) {
+  return [parent](const QStringList& entries) { return TfmSelectGubun::choose(entries, parent); };
+}
+
+}  // namespace
+
+void registerImportActions(ScreenCatalog& catalog, AppContext& context, db::TDM1& data, QWidget* parent) {
+  catalog.setAction(::Command::PayrollConversion, [&context, &data, parent](const MenuItem&) {
+    runPayrollConversion(context, data.connection(), fundDialog(parent));
+  });
+  catalog.setAction(::Command::ConsentWorkbook, [&context, &data](const MenuItem&) {
+    BusyCursor busy;
+    exportConsentWorkbook(context, data.connection());
+  });
+}
+
+int importConsentWorkbook(AppContext& context, db::Connection& connection, QWidget* parent) {
+  return runConsentImport(context, connection, [&context, parent](const ConsentPreview& preview) {
+    TfmCatcPreview dialog(preview.grid(), &preview,
+                          [&context](const QStringList& lines) {
+                            ConsentPreview::saveLines(lines, context.choosers, context.messages, context.shell, context.folders.temp);
+                          },
+                          parent);
+    return dialog.exec() == QDialog::Accepted;
+  });
+}
+
+bool exportConsentRegisterToSpreadsheet(AppContext& context, db::Connection& connection, const RegisterView& view) {
+  BusyCursor busy;
+  return exportConsentRegister(context, connection, view);
+}
+
+bool exportBatchDetailsToSpreadsheet(AppContext& context, db::Connection& connection, DetailKind kind, qint64 batchId,
+                                     bool consentShown, const QStringList& orderFields) {
+  BusyCursor busy;
+  return exportBatchDetails(context, connection, kind, batchId, consentShown, orderFields);
+}
+
+bool exportWithoutConsentToSpreadsheet(AppContext& context, const consent::RegisterPreview& preview) {
+  BusyCursor busy;
+  return exportWithoutConsent(context, preview);
+}
+
+QString layoutFileFor(AppContext& context, db::Connection& connection, const QString& chosen, QWidget* parent) {
+  return layoutFile(context, connection, chosen, fundDialog(parent));
+}
+
+}  // namespace imports
