@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "client/app/AppContext.h"
+#include "client/batches/BatchHooks.h"
 #include "client/consent/RegisterPreview.h"
 #include "common/Clock.h"
 #include "common/Messages.h"
@@ -45,10 +46,26 @@ bool exportToProgram(AppContext& context, const QString& what, const Fill& fill)
   return true;
 }
 
+// The rows of a detail screen's sheet, all as texts.
+class SheetRows final : public ExportRows {
+ public:
+  explicit SheetRows(const batches::SheetExport& sheet) : sheet_(sheet) {}
+  bool next(QVariantList* values) override {
+    if (at_ >= sheet_.rowCount || !sheet_.row) return false;
+    values->clear();
+    for (const QString& cell : sheet_.row(at_++)) values->append(cell);
+    return true;
+  }
+
+ private:
+  const batches::SheetExport& sheet_;
+  int at_ = 0;
+};
+
 Fill registerFill(db::Connection& connection, const AccountChecks* accounts, Messages& messages, const RegisterView& view) {
   return [&connection, accounts, &messages, view](sheet::SheetWriter& writer) {
     RegisterRows rows(connection, accounts, view);
-    return writeListExport(writer, ListExportKind::consentRegister(), rows, messages);
+    return writeListExport(writer, ListLayout::consentRegister(), rows, messages);
   };
 }
 
@@ -66,16 +83,13 @@ QString workbookPath(const QString& folder, const QString& what, const QDateTime
 }
 
 bool exportConsentRegister(AppContext& context, db::Connection& connection, const RegisterView& view) {
-  return exportToProgram(context, ListExportKind::consentRegister().what,
-                         registerFill(connection, context.accounts, context.messages, view));
+  return exportToProgram(context, QStringLiteral("출금동의등록"), registerFill(connection, context.accounts, context.messages, view));
 }
 
-bool exportBatchDetails(AppContext& context, db::Connection& connection, DetailKind kind, qint64 batchId,
-                        bool consentShown, const QStringList& orderFields) {
-  const ListExportKind& list = DetailRows::kindOf(kind);
-  return exportToProgram(context, list.what, [&](sheet::SheetWriter& writer) {
-    DetailRows rows(connection, kind, batchId, consentShown, orderFields);
-    return writeListExport(writer, list, rows, context.messages);
+bool exportBatchDetails(AppContext& context, const batches::SheetExport& sheet, const QString& what) {
+  return exportToProgram(context, what, [&](sheet::SheetWriter& writer) {
+    SheetRows rows(sheet);
+    return writeListExport(writer, ListLayout{sheet.headings, sheet.numberColumns, false}, rows, context.messages);
   });
 }
 

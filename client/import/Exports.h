@@ -17,6 +17,9 @@ struct AppContext;
 class AccountChecks;
 class Messages;
 
+namespace batches {
+struct SheetExport;
+}
 namespace consent {
 class RegisterPreview;
 }
@@ -28,9 +31,9 @@ QString workbookPath(const QString& folder, const QString& what, const QDateTime
 
 // 엑셀로 내보내기 of the consent register, as the screen shows it.
 bool exportConsentRegister(AppContext& context, db::Connection& connection, const RegisterView& view = {});
-// 엑셀로 내보내기 of a withdrawal or apartment batch's details.
-bool exportBatchDetails(AppContext& context, db::Connection& connection, DetailKind kind, qint64 batchId,
-                        bool consentShown, const QStringList& orderFields = {});
+// 엑셀로 내보내기 of a withdrawal or apartment batch's details: the sheet the detail screen
+// describes, in a workbook named after `what` ("대량출금").
+bool exportBatchDetails(AppContext& context, const batches::SheetExport& sheet, const QString& what);
 // 엑셀로 저장 of the list of payers without consent.
 bool exportWithoutConsent(AppContext& context, const consent::RegisterPreview& preview);
 // 출금동의신청(예:엑셀파일): the empty consent workbook with its instructions and sample row.

@@ -77,49 +77,21 @@ void ConvertingText::show(int count) {
   if (count < 100 || count % 100 == 0) messages_.showWait(QStringLiteral("자료 변환 중...현재 %1건 처리").arg(count));
 }
 
-const ListExportKind& ListExportKind::consentRegister() {
-  static const ListExportKind k{
-      QStringLiteral("출금동의등록"),
-      QStringLiteral("TongRegister"),
-      {"cStatus", "NAME", "Giganid", "Bankcd", "MBankNo", "NapbuNO", "JuminNO", "Senddate", "Receivedate", "cResultCD"},
-      {"상태", "이름", "기관코드", "은행코드", "계좌번호", "납부자번호", "주민번호", "송신일", "수신일", "오류코드"},
-      {4, 6},
-      true};
-  return k;
+const ListLayout& ListLayout::consentRegister() {
+  static const ListLayout layout{
+      {"상태", "이름", "기관코드", "은행코드", "계좌번호", "납부자번호", "주민번호", "송신일", "수신일", "오류코드"}, {4, 6}, true};
+  return layout;
 }
 
-const ListExportKind& ListExportKind::withdrawalDetails() {
-  static const ListExportKind k{
-      QStringLiteral("대량출금"),
-      QStringLiteral("Tong22"),
-      {"cStatus", "Bigo", "BankCode", "BankName", "BankNo", "NapbuNo", "Kita", "IcheMoney", "Stat"},
-      {"출금동의", "성명", "은행코드", "은행명", "계좌번호", "납부자번호", "주민번호/사업자번호", "이체금액", "상태"},
-      {4, 6},
-      false};
-  return k;
-}
-
-const ListExportKind& ListExportKind::apartmentDetails() {
-  static const ListExportKind k{
-      QStringLiteral("아파트뱅킹"),
-      QStringLiteral("Apt2"),
-      {"cStatus", "Dong", "Ho", "Bigo", "BankCode", "BankName", "BankNo", "NapbuNo", "Kita", "IcheMoney", "Stat"},
-      {"출금동의", "동", "호", "입주자명", "은행코드", "은행명", "계좌번호", "(구)주민번호_납부자번호", "예금주명", "이체금액", "상태"},
-      {6},
-      false};
-  return k;
-}
-
-bool writeListExport(sheet::SheetWriter& writer, const ListExportKind& kind, ExportRows& rows, Messages& messages) {
+bool writeListExport(sheet::SheetWriter& writer, const ListLayout& kind, ExportRows& rows, Messages& messages) {
   const int digits = writer.style(numberStyle());
   ColumnWidths widths;
   for (int c = 0; c < kind.headings.size(); ++c) {
     writer.text(0, c, kind.headings[c], kind.numberColumns.contains(c) ? digits : -1);
     widths.see(c, kind.headings[c]);
   }
-  const int written = writeRows(writer, 1, rows, kind.numberColumns, digits, widths, messages);
+  writeRows(writer, 1, rows, kind.numberColumns, digits, widths, messages);
   messages.closeWait();
-  Q_UNUSED(written);
   // Column A keeps the standard width (the register's two characters wider); B onward are
   // fitted to what they hold.
   writer.columns(0, 0, kStandardWidth + (kind.widenFirstColumn ? 2 : 0), kind.numberColumns.contains(0) ? digits : -1);

@@ -47,17 +47,15 @@ class ListRows final : public ExportRows {
   qsizetype at_ = 0;
 };
 
-struct ListExportKind {
-  QString what;              // what the file is named after ("출금동의등록")
-  QString table;
-  QStringList fields;        // the exported fields, in column order
-  QStringList headings;      // row 1
-  QList<int> numberColumns;  // columns (from 0) in the number format "0_ "
+// What a list export writes besides its rows: the headings of row 1, the columns (from 0) in
+// the number format "0_ ", and whether column A is two characters wider than the others start.
+struct ListLayout {
+  QStringList headings;
+  QList<int> numberColumns;
   bool widenFirstColumn = false;
 
-  static const ListExportKind& consentRegister();
-  static const ListExportKind& withdrawalDetails();
-  static const ListExportKind& apartmentDetails();
+  // The consent register: 상태, 이름, 기관코드, ... with E and G in the number format.
+  static const ListLayout& consentRegister();
 };
 
 // The wait text of every export and import, "자료 변환 중...현재 %d건 처리". Shown for every
@@ -74,7 +72,7 @@ class ConvertingText {
 
 // The list export into `writer`; the wait window is closed at the end. False when the writer
 // failed (its error() says why).
-bool writeListExport(sheet::SheetWriter& writer, const ListExportKind& kind, ExportRows& rows, Messages& messages);
+bool writeListExport(sheet::SheetWriter& writer, const ListLayout& layout, ExportRows& rows, Messages& messages);
 
 // The titled export into `writer`: `title` in A1, `headings` in row 2 (with the form flag; without
 // it the four headings of the list of payers without consent), the rows from row 3.

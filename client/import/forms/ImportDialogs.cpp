@@ -4,6 +4,7 @@
 
 #include "client/app/AppContext.h"
 #include "client/app/forms/ScreenCatalog.h"
+#include "client/batches/forms/BatchScreens.h"
 #include "client/db/TDM1.h"
 #include "client/import/ConsentPreview.h"
 #include "client/import/Exports.h"
@@ -39,6 +40,16 @@ void registerImportActions(ScreenCatalog& catalog, AppContext& context, db::TDM1
     BusyCursor busy;
     exportConsentWorkbook(context, data.connection());
   });
+  // 엑셀로 내보내기 of the collection details, in a workbook named after the kind.
+  for (const batches::BatchKind* kind : {&batches::BatchKind::withdrawal(), &batches::BatchKind::apartment()}) {
+    const QString what = kind->isApartment ? QStringLiteral("아파트뱅킹") : QStringLiteral("대량출금");
+    auto exportSheet = [&context, what](batches::BatchDetails&, const batches::SheetExport& sheet) {
+      BusyCursor busy;
+      return exportBatchDetails(context, sheet, what);
+    };
+    batches::batchHooks(*kind).exportSheet = exportSheet;
+    batches::batchHooks(kind->templateKind()).exportSheet = exportSheet;
+  }
 }
 
 int importConsentWorkbook(AppContext& context, db::Connection& connection, QWidget* parent) {
@@ -55,12 +66,6 @@ int importConsentWorkbook(AppContext& context, db::Connection& connection, QWidg
 bool exportConsentRegisterToSpreadsheet(AppContext& context, db::Connection& connection, const RegisterView& view) {
   BusyCursor busy;
   return exportConsentRegister(context, connection, view);
-}
-
-bool exportBatchDetailsToSpreadsheet(AppContext& context, db::Connection& connection, DetailKind kind, qint64 batchId,
-                                     bool consentShown, const QStringList& orderFields) {
-  BusyCursor busy;
-  return exportBatchDetails(context, connection, kind, batchId, consentShown, orderFields);
 }
 
 bool exportWithoutConsentToSpreadsheet(AppContext& context, const consent::RegisterPreview& preview) {

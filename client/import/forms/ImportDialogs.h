@@ -4,7 +4,8 @@
 // while a workbook is written.
 //
 // The main window's entries (registered here): 공무원 급여 자료 변환 and
-// 출금동의신청(예:엑셀파일). The work screens call the functions below, one per command.
+// 출금동의신청(예:엑셀파일); the batch screens' hooks (registered here): 엑셀로 내보내기 of the
+// withdrawal and apartment details. The other screens call the functions below, one per command.
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,7 @@ class TDM1;
 
 namespace imports {
 
+// Registers the main window's entries and sets the batch screens' hooks; before any screen opens.
 void registerImportActions(ScreenCatalog& catalog, AppContext& context, db::TDM1& data, QWidget* parent);
 
 // 데이타 읽기 of the consent register: choose the workbook, preview and check it, add its rows.
@@ -33,9 +35,6 @@ int importConsentWorkbook(AppContext& context, db::Connection& connection, QWidg
 
 // 엑셀로 내보내기 of the consent register, as its filter and order show it.
 bool exportConsentRegisterToSpreadsheet(AppContext& context, db::Connection& connection, const RegisterView& view);
-// 엑셀로 내보내기 of the withdrawal and apartment detail screens.
-bool exportBatchDetailsToSpreadsheet(AppContext& context, db::Connection& connection, DetailKind kind, qint64 batchId,
-                                     bool consentShown, const QStringList& orderFields = {});
 // 엑셀로 저장 of the list of payers without consent.
 bool exportWithoutConsentToSpreadsheet(AppContext& context, const consent::RegisterPreview& preview);
 

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "client/batches/BatchHooks.h"
 #include "client/consent/RegisterPreview.h"
 #include "client/import/Exports.h"
 #include "client/import/WorkbookExport.h"
@@ -103,7 +104,7 @@ TEST(RegisterExport, WritesTheRegisterAsTheScreenShowsIt) {
   EXPECT_TRUE(QFileInfo(path).fileName().startsWith("출금동의등록_20240313_100000"));
   const auto rows = sheetRows(path, 10);
   ASSERT_EQ(rows.size(), 4);
-  EXPECT_EQ(rows[1], imports::ListExportKind::consentRegister().headings);
+  EXPECT_EQ(rows[1], imports::ListLayout::consentRegister().headings);
   EXPECT_EQ(rows[2], (QStringList{"해지중", "김철수", "000001", "04", "1002003004", "P2", "7903121923456", "2024-03-12 09:00:00",
                                   "", "[2005]이중신청(동일 납부자번호&동일계좌)"}));
   EXPECT_EQ(rows[3].mid(0, 5), (QStringList{"등록완료", "홍길동", "000001", "11", "0123456789"}));
@@ -125,38 +126,24 @@ TEST(RegisterExport, WritesTheRegisterAsTheScreenShowsIt) {
   EXPECT_EQ(sheetRows(dir.filePath("r.xlsx"), 2).values().last(), (QStringList{"등록대기", "이영희"}));
 }
 
-TEST(DetailExport, WritesTheBatchDetailsWithTheirConsent) {
+TEST(DetailExport, WritesTheSheetADetailScreenDescribes) {
   ImportFixture f;
-  f.exec("INSERT INTO Tong21 (TongID, GiganID10, State) VALUES (7, '000001 ', 1)");
-  f.exec("INSERT INTO Tong22 (TongID, Gubun, BankCode, BankNo, IcheMoney, NapbuNo, State, Bigo, Kita, IcheYebu) VALUES "
-         "(7, '01', '11', '0123456789', 150000, 'P1', 1, '홍길동', '7903121923456', 'Z'), "
-         "(7, '01', '04', '1002003004', 2000000000, 'P2', 3, '김철수', '', 'Y')");
-  addRegisterRow(f, "홍길동", "11", "0123456789", "P1", 2);
-  ASSERT_TRUE(imports::exportBatchDetails(f.context, f.connection(), imports::DetailKind::Withdrawal, 7, true));
+  batches::SheetExport sheet;
+  sheet.headings = {"출금동의", "성명", "계좌번호", "이체금액"};
+  sheet.numberColumns = {2};
+  sheet.rowCount = 2;
+  sheet.row = [](int row) {
+    return row == 0 ? QStringList{"등록완료", "홍길동", "0123456789", "150000"} : QStringList{"미등록", "김철수", "", "2000000000"};
+  };
+  ASSERT_TRUE(imports::exportBatchDetails(f.context, sheet, "대량출금"));
   const QString path = onlyWorkbook(f);
-  EXPECT_TRUE(QFileInfo(path).fileName().startsWith("대량출금_"));
-  const auto rows = sheetRows(path, 9);
-  ASSERT_EQ(rows.size(), 3);
-  EXPECT_EQ(rows[1], imports::ListExportKind::withdrawalDetails().headings);
-  EXPECT_EQ(rows[2], (QStringList{"등록완료", "홍길동", "11", "가온중앙회", "0123456789", "P1", "7903121923456", "150000", "미송신"}));
-  EXPECT_EQ(rows[3], (QStringList{"미등록", "김철수", "04", "국민", "1002003004", "P2", "", "2000000000", "정상"}));
-  EXPECT_EQ(testxlsx::describeCell(path, "H2"), "type=n");  // amounts are numbers
-  EXPECT_EQ(testxlsx::describeCell(path, "E2"), "type=inlineStr format=0_ ");
+  EXPECT_TRUE(QFileInfo(path).fileName().startsWith("대량출금_20240313_100000"));
+  const auto rows = sheetRows(path, 4);
+  EXPECT_EQ(rows.values(), (QList<QStringList>{sheet.headings, sheet.row(0), sheet.row(1)}));
+  EXPECT_EQ(testxlsx::describeCell(path, "C2"), "type=inlineStr format=0_ ");  // "0123..." stays text
+  EXPECT_EQ(testxlsx::describeCell(path, "D2"), "type=inlineStr");
   EXPECT_DOUBLE_EQ(testxlsx::columnWidth(path, "A"), 8.43);
-
-  // Apartments: the payer number is the building and the unit; without the consent check the
-  // column stays empty, as on the screen.
-  f.exec("INSERT INTO Apt1 (AptID, GiganID10, State) VALUES (3, 'APT0001', 1)");
-  f.exec("INSERT INTO Apt2 (AptID, Gubun, BankCode, BankNo, IcheMoney, NapbuNo, State, Bigo, Kita, Dong, Ho) VALUES "
-         "(3, '01', '12', '301-0123-4567-89', 90000, '1011203', 1, '박입주', '박예금', '101', '1203')");
-  f.exec("INSERT INTO TongRegister (Giganid, Bankcd, Bankno, NapbuNO, Status) VALUES ('APT0001', '12', '3010123456789', '1011203', 3)");
-  for (bool consentShown : {true, false}) {
-    QDir(f.folders.temp).removeRecursively();
-    ASSERT_TRUE(imports::exportBatchDetails(f.context, f.connection(), imports::DetailKind::Apartment, 3, consentShown));
-    const auto apt = sheetRows(onlyWorkbook(f), 11);
-    EXPECT_EQ(apt.value(2), (QStringList{consentShown ? "등록오류" : "", "101", "1203", "박입주", "12", "단위가온",
-                                         "301-0123-4567-89", "1011203", "박예금", "90000", "미송신"}));
-  }
+  EXPECT_DOUBLE_EQ(testxlsx::columnWidth(path, "C"), 11);
 }
 
 TEST(WithoutConsentExport, TitledListWithoutTheForm) {
