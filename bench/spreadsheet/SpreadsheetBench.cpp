@@ -1,13 +1,13 @@
 // The consent register of 100,000 rows and its workbooks.
 //   bench_spreadsheet [--benchmark_filter=...]
 // RegisterExport: 엑셀로 내보내기 of the register into a workbook file as the screen runs it
-// (status names, hyphenated accounts through libKontra.so, result texts, number formats,
-// fitted widths); rows per second.
+// (the screen's rows and display values: status names, hyphenated accounts through
+// libKontra.so, result texts; number formats, fitted widths); rows per second.
 // BareWorkbook: libxlsxwriter writing the same cells (read beforehand) with nothing else, in
 // the same mode: the reference.
 // ReadWorkbook: the exported workbook's rows read back as the import reads them.
 // ConsentImport: a consent workbook of 100,000 new payers read, checked cell by cell as the
-// preview does, and added to an empty register in one transaction.
+// preview does, and added to the register through the screen's import in one transaction.
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
@@ -15,14 +15,17 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 
+#include "client/app/ActivityLog.h"
 #include "client/app/Folders.h"
 #include "client/app/calendar/AccountChecks.h"
+#include "client/consent/ConsentRegister.h"
+#include "client/consent/RegisterContext.h"
 #include "client/db/TDM1.h"
 #include "client/import/ConsentPreview.h"
-#include "client/import/ExportSources.h"
 #include "client/import/Exports.h"
-#include "client/import/RegisterImport.h"
+#include "client/import/ImportActions.h"
 #include "client/import/WorkbookExport.h"
 #include "client/import/WorkbookGrid.h"
 #include "common/Clock.h"
@@ -60,6 +63,9 @@ struct Register {
   KontraLibrary kontra{bin()};
   AccountChecks accounts{kontra, folders};
   QuietMessages messages;
+  FixedClock clock{QDateTime(QDate(2024, 3, 13), QTime(10, 0))};
+  ActivityLog log{home.path() + u'/', clock};
+  consent::RegisterContext registerContext{module, messages, log, clock, accounts, nullptr, home.path() + u'/'};
 
   Register() {
     if (!module.openAndUpgrade(module.dataFolder())) std::abort();
@@ -79,6 +85,13 @@ struct Register {
     }
     if (!t.commit()) std::abort();
   }
+
+  // The register screen's logic opened on the register.
+  std::unique_ptr<consent::ConsentRegister> screen() {
+    auto s = std::make_unique<consent::ConsentRegister>(registerContext);
+    if (!s->open()) std::abort();
+    return s;
+  }
 };
 
 Register& shared() {
@@ -95,7 +108,8 @@ void RegisterExport(benchmark::State& state) {
   const QString path = r.home.filePath(QStringLiteral("export.xlsx"));
   qint64 rows = 0;
   for (auto _ : state) {
-    if (!imports::writeConsentRegisterFile(path, r.module.connection(), &r.accounts, r.messages)) state.SkipWithError("export failed");
+    auto screen = r.screen();
+    if (!imports::writeConsentRegisterFile(path, *screen, r.messages)) state.SkipWithError("export failed");
     rows += kRows;
   }
   rate(state, rows);
@@ -105,15 +119,12 @@ void BareWorkbook(benchmark::State& state) {
   Register& r = shared();
   // The same cells, as the export writes them, read beforehand.
   std::vector<std::vector<QByteArray>> cells;
-  {
-    imports::RegisterRows source(r.module.connection(), &r.accounts);
-    QVariantList values;
-    while (source.next(&values)) {
-      std::vector<QByteArray> row;
-      for (const QVariant& v : values) row.push_back(v.toString().toUtf8());
-      cells.push_back(std::move(row));
-    }
-  }
+  r.screen()->forEachExportRow([&](const QStringList& values) {
+    std::vector<QByteArray> row;
+    for (const QString& v : values) row.push_back(v.toUtf8());
+    cells.push_back(std::move(row));
+    return true;
+  });
   const QByteArray path = QFile::encodeName(r.home.filePath(QStringLiteral("bare.xlsx")));
   qint64 rows = 0;
   for (auto _ : state) {
@@ -135,7 +146,7 @@ void BareWorkbook(benchmark::State& state) {
 void ReadWorkbook(benchmark::State& state) {
   Register& r = shared();
   const QString path = r.home.filePath(QStringLiteral("read.xlsx"));
-  if (!imports::writeConsentRegisterFile(path, r.module.connection(), &r.accounts, r.messages)) state.SkipWithError("export failed");
+  if (!imports::writeConsentRegisterFile(path, *r.screen(), r.messages)) state.SkipWithError("export failed");
   qint64 rows = 0;
   for (auto _ : state) {
     const sheet::ReadResult result = sheet::readWorkbook(path, 10, [&](int, const QStringList&) {
@@ -162,7 +173,6 @@ void ConsentImport(benchmark::State& state) {
     }
     if (!writer.save(true)) state.SkipWithError("workbook failed");
   }
-  FixedClock clock(QDateTime(QDate(2024, 3, 13), QTime(10, 0)));
   qint64 rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -170,11 +180,11 @@ void ConsentImport(benchmark::State& state) {
     state.ResumeTiming();
     imports::ImportGrid grid;
     if (!imports::readWorkbookGrid(path, 10, r.messages, &grid)) state.SkipWithError("reading failed");
-    const imports::ConsentPreview preview(grid, imports::consentFieldCheck(r.module.connection(), &r.accounts), clock.today());
+    const imports::ConsentPreview preview(grid, imports::consentFieldCheck(r.module.connection(), &r.accounts), r.clock.today());
     if (!preview.canApply()) state.SkipWithError("checks failed");
-    const imports::RegisterImport result = imports::importConsentRows(r.module.connection(), preview.grid(), clock.now(), r.messages);
-    if (!result.ok || result.appended != kRows) state.SkipWithError("import failed");
-    rows += result.appended;
+    const consent::ImportOutcome outcome = r.screen()->importRows(imports::previewRows(preview), imports::consentLayoutName());
+    if (outcome.failed || outcome.appended != kRows) state.SkipWithError("import failed");
+    rows += outcome.appended;
   }
   rate(state, rows);
 }

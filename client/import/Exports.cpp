@@ -5,7 +5,11 @@
 
 #include "client/app/AppContext.h"
 #include "client/batches/BatchHooks.h"
+#include "client/consent/ConsentRegister.h"
 #include "client/consent/RegisterPreview.h"
+#include "client/consent/RegisterRows.h"
+#include "client/db/Sql.h"
+#include "client/import/WorkbookExport.h"
 #include "common/Clock.h"
 #include "common/Messages.h"
 #include "platform/spreadsheet/SheetWriter.h"
@@ -46,33 +50,37 @@ bool exportToProgram(AppContext& context, const QString& what, const Fill& fill)
   return true;
 }
 
-// The rows of a detail screen's sheet, all as texts.
-class SheetRows final : public ExportRows {
- public:
-  explicit SheetRows(const batches::SheetExport& sheet) : sheet_(sheet) {}
-  bool next(QVariantList* values) override {
-    if (at_ >= sheet_.rowCount || !sheet_.row) return false;
-    values->clear();
-    for (const QString& cell : sheet_.row(at_++)) values->append(cell);
-    return true;
-  }
+QVariantList texts(const QStringList& cells) {
+  QVariantList values;
+  values.reserve(cells.size());
+  for (const QString& cell : cells) values << cell;
+  return values;
+}
 
- private:
-  const batches::SheetExport& sheet_;
-  int at_ = 0;
-};
-
-Fill registerFill(db::Connection& connection, const AccountChecks* accounts, Messages& messages, const RegisterView& view) {
-  return [&connection, accounts, &messages, view](sheet::SheetWriter& writer) {
-    RegisterRows rows(connection, accounts, view);
-    return writeListExport(writer, ListLayout::consentRegister(), rows, messages);
+Fill registerFill(consent::ConsentRegister& screen, Messages& messages) {
+  return [&screen, &messages](sheet::SheetWriter& writer) {
+    const ListLayout layout{consent::exportHeadings(), {4, 6}, true};  // E and G; A two characters wider
+    return writeListExport(
+        writer, layout,
+        [&screen](const RowSink& take) { screen.forEachExportRow([&](const QStringList& cells) { return take(texts(cells)); }); },
+        messages);
   };
+}
+
+// The consent workbook's sample row, from the bank table's row "11".
+QList<QVariantList> consentSampleRows(db::Connection& connection) {
+  db::Query q(connection, QStringLiteral("SELECT Id FROM BankCode WHERE Id = '11'"));
+  q.execOrThrow();
+  if (!q.next()) return {};
+  return {QVariantList{QStringLiteral("홍길동"), QStringLiteral("000001"), QStringLiteral("11"), QStringLiteral("1234567890"),
+                       QStringLiteral("790312"), QStringLiteral("7903121923XXX"), QStringLiteral("2008-11-21"), QString(),
+                       QString(), QStringLiteral("Y")}};
 }
 
 Fill consentWorkbookFill(db::Connection& connection, Messages& messages) {
   return [&connection, &messages](sheet::SheetWriter& writer) {
-    ListRows rows(consentSampleRows(connection));
-    return writeTitledExport(writer, true, consentInstructions(), consentHeadings(), rows, messages);
+    return writeTitledExport(writer, true, consentInstructions(), consentHeadings(), listFeed(consentSampleRows(connection)),
+                             messages);
   };
 }
 
@@ -82,13 +90,16 @@ QString workbookPath(const QString& folder, const QString& what, const QDateTime
   return QDir(folder).filePath(what + at.toString(QStringLiteral("_yyyyMMdd_HHmmss")) + QStringLiteral(".xlsx"));
 }
 
-bool exportConsentRegister(AppContext& context, db::Connection& connection, const RegisterView& view) {
-  return exportToProgram(context, QStringLiteral("출금동의등록"), registerFill(connection, context.accounts, context.messages, view));
+bool exportConsentRegister(AppContext& context, consent::ConsentRegister& screen) {
+  return exportToProgram(context, QStringLiteral("출금동의등록"), registerFill(screen, context.messages));
 }
 
 bool exportBatchDetails(AppContext& context, const batches::SheetExport& sheet, const QString& what) {
   return exportToProgram(context, what, [&](sheet::SheetWriter& writer) {
-    SheetRows rows(sheet);
+    auto rows = [&sheet](const RowSink& take) {
+      for (int r = 0; r < sheet.rowCount && sheet.row; ++r)
+        if (!take(texts(sheet.row(r)))) return;
+    };
     return writeListExport(writer, ListLayout{sheet.headings, sheet.numberColumns, false}, rows, context.messages);
   });
 }
@@ -97,9 +108,8 @@ bool exportWithoutConsent(AppContext& context, const consent::RegisterPreview& p
   return exportToProgram(context, QStringLiteral("출금동의미등록목록"), [&](sheet::SheetWriter& writer) {
     QList<QVariantList> list;
     for (const consent::PreviewRow& r : preview.rows()) list << QVariantList{r.institution, r.bankCode, r.account, r.payerNumber};
-    ListRows rows(list);
-    return writeTitledExport(writer, false, consent::RegisterPreview::exportTitle(), consent::RegisterPreview::titles(), rows,
-                             context.messages);
+    return writeTitledExport(writer, false, consent::RegisterPreview::exportTitle(), consent::RegisterPreview::titles(),
+                             listFeed(list), context.messages);
   });
 }
 
@@ -107,9 +117,8 @@ bool exportConsentWorkbook(AppContext& context, db::Connection& connection) {
   return exportToProgram(context, QStringLiteral("출금동의신청"), consentWorkbookFill(connection, context.messages));
 }
 
-bool writeConsentRegisterFile(const QString& path, db::Connection& connection, const AccountChecks* accounts,
-                              Messages& messages, const RegisterView& view) {
-  return writeWorkbook(path, true, messages, registerFill(connection, accounts, messages, view), nullptr);
+bool writeConsentRegisterFile(const QString& path, consent::ConsentRegister& screen, Messages& messages) {
+  return writeWorkbook(path, true, messages, registerFill(screen, messages), nullptr);
 }
 
 bool writeConsentWorkbookFile(const QString& path, db::Connection& connection, Messages& messages) {

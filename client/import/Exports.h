@@ -9,19 +9,19 @@
 
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
-
-#include "client/import/ExportSources.h"
 
 struct AppContext;
-class AccountChecks;
 class Messages;
 
 namespace batches {
 struct SheetExport;
 }
 namespace consent {
+class ConsentRegister;
 class RegisterPreview;
+}
+namespace db {
+class Connection;
 }
 
 namespace imports {
@@ -29,19 +29,20 @@ namespace imports {
 // "출금동의등록" at 2008-11-21 09:30:00 -> TEMP/출금동의등록_20081121_093000.xlsx
 QString workbookPath(const QString& folder, const QString& what, const QDateTime& at);
 
-// 엑셀로 내보내기 of the consent register, as the screen shows it.
-bool exportConsentRegister(AppContext& context, db::Connection& connection, const RegisterView& view = {});
+// 엑셀로 내보내기 of the consent register: its rows as the screen shows them (filter and order),
+// under the register's headings, with E and G in the number format and column A widened.
+bool exportConsentRegister(AppContext& context, consent::ConsentRegister& screen);
 // 엑셀로 내보내기 of a withdrawal or apartment batch's details: the sheet the detail screen
 // describes, in a workbook named after `what` ("대량출금").
 bool exportBatchDetails(AppContext& context, const batches::SheetExport& sheet, const QString& what);
 // 엑셀로 저장 of the list of payers without consent.
 bool exportWithoutConsent(AppContext& context, const consent::RegisterPreview& preview);
-// 출금동의신청(예:엑셀파일): the empty consent workbook with its instructions and sample row.
+// 출금동의신청(예:엑셀파일): the empty consent workbook with its instructions and sample row (read
+// from the bank table's row "11"; none without it).
 bool exportConsentWorkbook(AppContext& context, db::Connection& connection);
 
 // The register export and the consent workbook into `path`, replacing a file of that name.
-bool writeConsentRegisterFile(const QString& path, db::Connection& connection, const AccountChecks* accounts,
-                              Messages& messages, const RegisterView& view = {});
+bool writeConsentRegisterFile(const QString& path, consent::ConsentRegister& screen, Messages& messages);
 bool writeConsentWorkbookFile(const QString& path, db::Connection& connection, Messages& messages);
 
 }  // namespace imports

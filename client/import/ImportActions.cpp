@@ -3,10 +3,12 @@
 #include <QDir>
 
 #include "client/app/AppContext.h"
+#include "client/consent/ConsentRegister.h"
+#include "client/consent/RegisterContext.h"
+#include "client/db/TDM1.h"
 #include "client/db/Sql.h"
 #include "client/import/ConsentPreview.h"
 #include "client/import/Payroll.h"
-#include "client/import/RegisterImport.h"
 #include "client/import/WorkbookGrid.h"
 #include "common/Choosers.h"
 #include "common/Clock.h"
@@ -49,21 +51,30 @@ QString consentWorkbookFilter() {
   return QStringLiteral("엑셀파일(*.xls;*.xlsx)|*.xls;*.xlsx|엑셀 97-2003 (*.xls)|*.xls|엑셀 통합 문서 (*.xlsx)|*.xlsx");
 }
 
-int runConsentImport(AppContext& context, db::Connection& connection, const PreviewDialog& preview) {
+QList<QStringList> previewRows(const ConsentPreview& preview) {
+  QList<QStringList> rows{preview.grid().titles};
+  rows += preview.grid().rows;
+  return rows;
+}
+
+QString consentLayoutName() { return QStringLiteral("출금동의"); }
+
+int runConsentImport(AppContext& context, consent::ConsentRegister& screen, const PreviewDialog& preview) {
   const QString file = context.choosers.openFile(QStringLiteral("엑셀파일 선택"), context.folders.program, consentWorkbookFilter());
   ImportGrid grid;
   grid.titles = consentColumnTitles();
   if (!readWorkbookGrid(file, 10, context.messages, &grid)) return 0;
+  db::Connection& connection = screen.context().data.connection();
   std::optional<ConsentPreview> checked;
   try {
-    checked.emplace(std::move(grid), consentFieldCheck(connection, context.accounts), context.clock.today());
+    checked.emplace(std::move(grid), consentFieldCheck(connection, &screen.context().accounts), context.clock.today());
   } catch (const db::DbError& e) {
     context.log.log(e.message(), true);
     context.messages.error(e.message());
     return 0;
   }
   if (!preview(*checked) || !checked->canApply()) return 0;
-  return reportConsentImport(context, importConsentRows(connection, checked->grid(), context.clock.now(), context.messages));
+  return screen.importRows(previewRows(*checked), consentLayoutName()).appended;
 }
 
 }  // namespace imports

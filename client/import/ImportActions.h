@@ -4,6 +4,7 @@
 // file a layout dialog is given. The dialogs of their own (the fund-kind choice, the preview)
 // are passed in, so that the commands run headless in tests.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,6 +12,9 @@
 
 struct AppContext;
 
+namespace consent {
+class ConsentRegister;
+}
 namespace db {
 class Connection;
 }
@@ -34,9 +38,15 @@ bool runPayrollConversion(AppContext& context, db::Connection& connection, const
 QString layoutFile(AppContext& context, db::Connection& connection, const QString& chosen, const FundKindDialog& chooseFund);
 
 // 데이타 읽기 of the consent register: the workbook is chosen (.xls or .xlsx), read into the
-// preview with its checks, and, when the user applies it, its rows are added to the register.
-// The number of rows added.
-int runConsentImport(AppContext& context, db::Connection& connection, const PreviewDialog& preview);
+// preview with its checks, and, when the user applies it, its rows go to the register screen's
+// import. The number of rows added.
+int runConsentImport(AppContext& context, consent::ConsentRegister& screen, const PreviewDialog& preview);
+
+// The rows a consent preview hands to the register's import: the titles, then the checked rows.
+QList<QStringList> previewRows(const ConsentPreview& preview);
+
+// The name of the consent import's layout, as the activity log records it.
+QString consentLayoutName();
 
 // The file choice of the consent import.
 QString consentWorkbookFilter();

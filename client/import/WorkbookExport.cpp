@@ -51,17 +51,16 @@ void writeRow(sheet::SheetWriter& writer, int row, const QVariantList& values, c
 }
 
 // Writes the rows from `firstRow` with the wait text after each; the number of rows written.
-int writeRows(sheet::SheetWriter& writer, int firstRow, ExportRows& rows, const QList<int>& numberColumns, int numberStyle,
+int writeRows(sheet::SheetWriter& writer, int firstRow, const RowFeed& rows, const QList<int>& numberColumns, int numberStyle,
               ColumnWidths& widths, Messages& messages) {
   ConvertingText progress(messages);
-  QVariantList values;
   int written = 0;
-  while (rows.next(&values)) {
+  rows([&](const QVariantList& values) {
     writeRow(writer, firstRow + written, values, numberColumns, numberStyle, widths);
     progress.show(written);  // the rows written before this one
     ++written;
-    if (!writer.error().isEmpty()) break;
-  }
+    return writer.error().isEmpty();
+  });
   return written;
 }
 
@@ -77,13 +76,14 @@ void ConvertingText::show(int count) {
   if (count < 100 || count % 100 == 0) messages_.showWait(QStringLiteral("자료 변환 중...현재 %1건 처리").arg(count));
 }
 
-const ListLayout& ListLayout::consentRegister() {
-  static const ListLayout layout{
-      {"상태", "이름", "기관코드", "은행코드", "계좌번호", "납부자번호", "주민번호", "송신일", "수신일", "오류코드"}, {4, 6}, true};
-  return layout;
+RowFeed listFeed(QList<QVariantList> rows) {
+  return [rows = std::move(rows)](const RowSink& take) {
+    for (const QVariantList& row : rows)
+      if (!take(row)) return;
+  };
 }
 
-bool writeListExport(sheet::SheetWriter& writer, const ListLayout& kind, ExportRows& rows, Messages& messages) {
+bool writeListExport(sheet::SheetWriter& writer, const ListLayout& kind, const RowFeed& rows, Messages& messages) {
   const int digits = writer.style(numberStyle());
   ColumnWidths widths;
   for (int c = 0; c < kind.headings.size(); ++c) {
@@ -101,7 +101,7 @@ bool writeListExport(sheet::SheetWriter& writer, const ListLayout& kind, ExportR
 }
 
 bool writeTitledExport(sheet::SheetWriter& writer, bool form, const QString& title, const QStringList& headings,
-                       ExportRows& rows, Messages& messages) {
+                       const RowFeed& rows, Messages& messages) {
   const QList<int> numberColumns{4, 6};  // E and G
   const int digits = writer.style(numberStyle());
   const QStringList& row2 = form ? headings : withoutConsentHeadings();

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 class Messages;
 
@@ -24,28 +25,13 @@ namespace imports {
 inline const QString kSheetName = QStringLiteral("ORINTAVIR");
 inline const QString kNumberFormat = QStringLiteral("0_ ");
 
-// Where the rows of an export come from, one at a time: a QString is written as text, a
-// qlonglong as a number.
-class ExportRows {
- public:
-  virtual ~ExportRows() = default;
-  // False when there is no further row.
-  virtual bool next(QVariantList* values) = 0;
-};
+// The rows of an export: a feed hands them one at a time to `take` (a QString is written as
+// text, a qlonglong as a number) until there is none left or `take` answers false.
+using RowSink = std::function<bool(const QVariantList& values)>;
+using RowFeed = std::function<void(const RowSink& take)>;
 
-class ListRows final : public ExportRows {
- public:
-  explicit ListRows(QList<QVariantList> rows) : rows_(std::move(rows)) {}
-  bool next(QVariantList* values) override {
-    if (at_ >= rows_.size()) return false;
-    *values = rows_[at_++];
-    return true;
-  }
-
- private:
-  QList<QVariantList> rows_;
-  qsizetype at_ = 0;
-};
+// The feed of rows held in a list.
+RowFeed listFeed(QList<QVariantList> rows);
 
 // What a list export writes besides its rows: the headings of row 1, the columns (from 0) in
 // the number format "0_ ", and whether column A is two characters wider than the others start.
@@ -54,8 +40,6 @@ struct ListLayout {
   QList<int> numberColumns;
   bool widenFirstColumn = false;
 
-  // The consent register: 상태, 이름, 기관코드, ... with E and G in the number format.
-  static const ListLayout& consentRegister();
 };
 
 // The wait text of every export and import, "자료 변환 중...현재 %d건 처리". Shown for every
@@ -72,12 +56,12 @@ class ConvertingText {
 
 // The list export into `writer`; the wait window is closed at the end. False when the writer
 // failed (its error() says why).
-bool writeListExport(sheet::SheetWriter& writer, const ListLayout& layout, ExportRows& rows, Messages& messages);
+bool writeListExport(sheet::SheetWriter& writer, const ListLayout& layout, const RowFeed& rows, Messages& messages);
 
 // The titled export into `writer`: `title` in A1, `headings` in row 2 (with the form flag; without
 // it the four headings of the list of payers without consent), the rows from row 3.
 bool writeTitledExport(sheet::SheetWriter& writer, bool form, const QString& title, const QStringList& headings,
-                       ExportRows& rows, Messages& messages);
+                       const RowFeed& rows, Messages& messages);
 
 // The consent workbook's instructions: 28 lines joined by line feeds.
 QString consentInstructions();

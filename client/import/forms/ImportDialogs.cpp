@@ -5,6 +5,7 @@
 #include "client/app/AppContext.h"
 #include "client/app/forms/ScreenCatalog.h"
 #include "client/batches/forms/BatchScreens.h"
+#include "client/consent/forms/RegisterScreen.h"
 #include "client/db/TDM1.h"
 #include "client/import/ConsentPreview.h"
 #include "client/import/Exports.h"
@@ -50,22 +51,25 @@ void registerImportActions(ScreenCatalog& catalog, AppContext& context, db::TDM1
     batches::batchHooks(*kind).exportSheet = exportSheet;
     batches::batchHooks(kind->templateKind()).exportSheet = exportSheet;
   }
-}
-
-int importConsentWorkbook(AppContext& context, db::Connection& connection, QWidget* parent) {
-  return runConsentImport(context, connection, [&context, parent](const ConsentPreview& preview) {
-    TfmCatcPreview dialog(preview.grid(), &preview,
-                          [&context](const QStringList& lines) {
-                            ConsentPreview::saveLines(lines, context.choosers, context.messages, context.shell, context.folders.temp);
-                          },
-                          parent);
-    return dialog.exec() == QDialog::Accepted;
-  });
-}
-
-bool exportConsentRegisterToSpreadsheet(AppContext& context, db::Connection& connection, const RegisterView& view) {
-  BusyCursor busy;
-  return exportConsentRegister(context, connection, view);
+  // 자료변환 of the consent register: the workbook through the preview into its import, and the
+  // rows it shows into a workbook.
+  consent::RegisterSpreadsheet spreadsheet;
+  spreadsheet.importRows = [&context, parent](consent::ConsentRegister& screen) {
+    return runConsentImport(context, screen, [&context, parent](const ConsentPreview& preview) {
+             TfmCatcPreview dialog(preview.grid(), &preview,
+                                   [&context](const QStringList& lines) {
+                                     ConsentPreview::saveLines(lines, context.choosers, context.messages, context.shell,
+                                                               context.folders.temp);
+                                   },
+                                   parent);
+             return dialog.exec() == QDialog::Accepted;
+           }) > 0;
+  };
+  spreadsheet.exportList = [&context](consent::ConsentRegister& screen) {
+    BusyCursor busy;
+    return exportConsentRegister(context, screen);
+  };
+  consent::setRegisterSpreadsheet(std::move(spreadsheet));
 }
 
 bool exportWithoutConsentToSpreadsheet(AppContext& context, const consent::RegisterPreview& preview) {

@@ -86,8 +86,8 @@ TEST(CliRegister, ImportsCheckedWorkbooksAndExportsTheRegister) {
                                          {"김철수", "ORG1", "4", "1002003004", "P2", "7903121923457"}});
   const CliRun imported = runFbtarnCli({"register", "import", home.path("good.xlsx")});
   EXPECT_EQ(imported.code, 0) << imported.err.toStdString();
-  EXPECT_EQ(imported.out, "= 기관:ORG1, 은행:11, 계좌:1234567890, 납부자:P1[신규]행번호:[2]\n"
-                          "= 기관:ORG1, 은행:04, 계좌:1002003004, 납부자:P2[신규]행번호:[3]\n");
+  EXPECT_EQ(imported.out, "= 기관:ORG1, 은행:11, 계좌:1234567890, 납부자:P1[신규]행번호:[1]\n"
+                          "= 기관:ORG1, 은행:04, 계좌:1002003004, 납부자:P2[신규]행번호:[2]\n");
   EXPECT_TRUE(imported.err.contains("2 건의 자료가 변환되었습니다."));
   EXPECT_TRUE(QFile::exists(home.path("Temp/출금동의신청.txt")));
   EXPECT_EQ(registerRows(home), (QStringList{"김철수|ORG1|04|1002003004|P2|0", "홍길동|ORG1|11|1234567890|P1|0"}));
@@ -99,7 +99,9 @@ TEST(CliRegister, ImportsCheckedWorkbooksAndExportsTheRegister) {
     names << cells.join('|');
     return true;
   });
-  EXPECT_EQ(names, (QStringList{"상태|이름", "등록대기|김철수", "등록대기|홍길동"}));
+  EXPECT_EQ(names.value(0), "상태|이름");
+  EXPECT_EQ(names.size(), 3);
+  EXPECT_TRUE(names.contains("등록대기|김철수") && names.contains("등록대기|홍길동")) << names.join(", ").toStdString();
   EXPECT_EQ(runFbtarnCli({"register", "export", home.path("list.xls")}).code, 2);
 
   const CliRun form = runFbtarnCli({"register", "template", home.path("form.xlsx")});

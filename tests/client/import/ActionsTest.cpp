@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "client/consent/ConsentRegister.h"
 #include "client/import/ConsentPreview.h"
 #include "client/import/ImportActions.h"
 #include "client/import/WorkbookExport.h"
@@ -82,20 +83,22 @@ TEST(ImportActions, ConsentImportAddsOnlyWhatThePreviewApplies) {
       return apply;
     };
   };
+  consent::ConsentRegister screen(f.registerContext);
+  ASSERT_TRUE(screen.open().ok);
   f.choosers.choose(path);
-  EXPECT_EQ(imports::runConsentImport(f.context, f.connection(), preview(false)), 0);
+  EXPECT_EQ(imports::runConsentImport(f.context, screen, preview(false)), 0);
   EXPECT_EQ(shown, " 전체=[1],오류=[0]");
   EXPECT_TRUE(f.choosers.log().value(0).endsWith(imports::consentWorkbookFilter()));
   EXPECT_EQ(f.rows("SELECT COUNT(*) FROM TongRegister"), QStringList{"0"});
 
   f.choosers.choose(path);
-  EXPECT_EQ(imports::runConsentImport(f.context, f.connection(), preview(true)), 1);
+  EXPECT_EQ(imports::runConsentImport(f.context, screen, preview(true)), 1);
   EXPECT_EQ(f.rows("SELECT NAME, Status FROM TongRegister"), QStringList{"홍길동|0"});
   EXPECT_EQ(f.messages.last(), "information: 1 건의 자료가 변환되었습니다.");
 
   // No file chosen: nothing at all.
   f.messages.clear();
   f.choosers.cancel();
-  EXPECT_EQ(imports::runConsentImport(f.context, f.connection(), preview(true)), 0);
+  EXPECT_EQ(imports::runConsentImport(f.context, screen, preview(true)), 0);
   EXPECT_EQ(f.messages.log(), QStringList{});
 }

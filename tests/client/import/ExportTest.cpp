@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 
 #include "client/batches/BatchHooks.h"
+#include "client/consent/ConsentRegister.h"
 #include "client/consent/RegisterPreview.h"
+#include "client/consent/RegisterRows.h"
 #include "client/import/Exports.h"
 #include "client/import/WorkbookExport.h"
 #include "platform/spreadsheet/WorkbookReader.h"
@@ -99,17 +101,23 @@ TEST(RegisterExport, WritesTheRegisterAsTheScreenShowsIt) {
   addRegisterRow(f, "홍길동", "11", "0123456789", "P1", 2, 0);
   addRegisterRow(f, "김철수", "04", "1002003004", "P2", 5, 2005);
   addRegisterRow(f, "이영희", "20", "5556667778", "P3", 0);
-  ASSERT_TRUE(imports::exportConsentRegister(f.context, f.connection()));
+  consent::ConsentRegister screen(f.registerContext);
+  ASSERT_TRUE(screen.open().ok);
+  ASSERT_TRUE(imports::exportConsentRegister(f.context, screen));
   const QString path = onlyWorkbook(f);
   EXPECT_TRUE(QFileInfo(path).fileName().startsWith("출금동의등록_20240313_100000"));
   const auto rows = sheetRows(path, 10);
   ASSERT_EQ(rows.size(), 4);
-  EXPECT_EQ(rows[1], imports::ListLayout::consentRegister().headings);
-  EXPECT_EQ(rows[2], (QStringList{"해지중", "김철수", "000001", "04", "1002003004", "P2", "7903121923456", "2024-03-12 09:00:00",
-                                  "", "[2005]이중신청(동일 납부자번호&동일계좌)"}));
-  EXPECT_EQ(rows[3].mid(0, 5), (QStringList{"등록완료", "홍길동", "000001", "11", "0123456789"}));
-  EXPECT_EQ(rows[3][9], "정상처리");
-  EXPECT_EQ(rows[4][0], "등록대기");
+  EXPECT_EQ(rows[1], consent::exportHeadings());
+  // The register screen's rows and display values, in its order.
+  QStringList shown;
+  screen.forEachExportRow([&](const QStringList& cells) {
+    shown << cells.join('|');
+    return true;
+  });
+  ASSERT_EQ(shown.size(), 3);
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(rows[r + 2].join('|'), shown[r]);
+  EXPECT_TRUE(shown.join('\n').contains("[2005]이중신청(동일 납부자번호&동일계좌)"));
   EXPECT_EQ(testxlsx::describeCell(path, "E3"), "type=inlineStr format=0_ ");
   EXPECT_EQ(testxlsx::describeCell(path, "G2"), "type=inlineStr format=0_ ");
   EXPECT_EQ(testxlsx::describeCell(path, "F2"), "type=inlineStr");
@@ -121,9 +129,11 @@ TEST(RegisterExport, WritesTheRegisterAsTheScreenShowsIt) {
 
   // One status only, as the screen's filter shows it.
   QTemporaryDir dir;
-  ASSERT_TRUE(imports::writeConsentRegisterFile(dir.filePath("r.xlsx"), f.connection(), nullptr, f.messages,
-                                                imports::RegisterView{0, imports::RegisterOrder::Key}));
-  EXPECT_EQ(sheetRows(dir.filePath("r.xlsx"), 2).values().last(), (QStringList{"등록대기", "이영희"}));
+  screen.setStatusFilter(0);
+  ASSERT_TRUE(imports::writeConsentRegisterFile(dir.filePath("r.xlsx"), screen, f.messages));
+  const auto filtered = sheetRows(dir.filePath("r.xlsx"), 10);
+  ASSERT_EQ(filtered.size(), 2);
+  EXPECT_TRUE(filtered.last().contains("이영희"));
 }
 
 TEST(DetailExport, WritesTheSheetADetailScreenDescribes) {

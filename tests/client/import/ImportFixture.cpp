@@ -11,7 +11,11 @@ ImportFixture::ImportFixture()
       registry(home.registryPath()),
       firm(folders.settingsFile),
       data(home.program() + QStringLiteral("Data/"), binFolder() + QStringLiteral("/BlankDB.bin")),
-      context{folders, registry, firm, log, messages, choosers, clock, shell} {
+      kontra(binFolder()),
+      accounts(kontra, folders),
+      context{folders, registry, firm, log, messages, choosers, clock, shell},
+      registerContext{data, messages, log, clock, accounts, &shell, home.program()} {
+  context.accounts = &accounts;
   const db::Status s = data.openAndUpgrade(data.dataFolder());
   EXPECT_TRUE(s) << s.text().toStdString();
   EXPECT_TRUE(data.openAllTables());

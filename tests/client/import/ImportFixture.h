@@ -1,8 +1,9 @@
 #pragma once
 // A private program folder with a fresh, upgraded database (a withdrawal and an apartment
 // institution, two fund kinds, the partner bank's codes), the user's dialogue, a fixed clock
-// (2024-03-13 10:00), a desktop that records what it is asked to open, and the run-wide context
-// the import screens are given.
+// (2024-03-13 10:00), a desktop that records what it is asked to open, the account checks over
+// the built libKontra.so (their setting off), and the contexts the import screens and the consent
+// register are given.
 
 #include <QDateTime>
 #include <QStringList>
@@ -12,6 +13,8 @@
 #include "client/app/AppContext.h"
 #include "client/app/FirmSettings.h"
 #include "client/app/Folders.h"
+#include "client/app/calendar/AccountChecks.h"
+#include "client/consent/RegisterContext.h"
 #include "client/db/TDM1.h"
 #include "common/Clock.h"
 #include "platform/registry/Registry.h"
@@ -58,5 +61,9 @@ struct ImportFixture {
   Registry registry;
   FirmSettings firm;
   db::TDM1 data;
+  KontraLibrary kontra;
+  AccountChecks accounts;
   AppContext context;
+  // What the consent register screen is given.
+  consent::RegisterContext registerContext;
 };

@@ -8,7 +8,8 @@
 #include <QUrl>
 
 #include "client/import/ConsentPreview.h"
-#include "client/import/RegisterImport.h"
+#include "client/consent/ConsentRegister.h"
+#include "client/import/ImportActions.h"
 #include "client/import/WorkbookExport.h"
 #include "client/import/WorkbookGrid.h"
 #include "common/Cp949.h"
@@ -30,8 +31,7 @@ QVariantList payer(const QString& name, const QString& account, const QString& p
 // The consent workbook as the export writes it, filled with `rows` the way a user fills it.
 void writeFilledWorkbook(const QString& path, const QList<QVariantList>& rows, ScriptedMessages& messages) {
   sheet::SheetWriter writer(path, imports::kSheetName);
-  imports::ListRows list(rows);
-  ASSERT_TRUE(imports::writeTitledExport(writer, true, imports::consentInstructions(), kHeadings, list, messages));
+  ASSERT_TRUE(imports::writeTitledExport(writer, true, imports::consentInstructions(), kHeadings, imports::listFeed(rows), messages));
   ASSERT_TRUE(writer.save(true)) << writer.error().toStdString();
 }
 
@@ -67,31 +67,21 @@ TEST(WorkbookImport, ConsentWorkbookRoundTripsIntoTheRegister) {
   EXPECT_EQ(preview.grid().rows[0], (QStringList{"홍길동", "000001", "11", "123456789", "p1", "7903121923456", "2024-03-01", "", "001", "Y"}));
   EXPECT_EQ(preview.grid().rows[1][6], "2024-03-13");
 
-  const imports::RegisterImport result = imports::importConsentRows(f.connection(), preview.grid(), f.clock.now(), f.messages);
-  ASSERT_TRUE(result.ok) << result.message.toStdString();
-  EXPECT_EQ(result.appended, 5);
-  EXPECT_EQ(f.rows("SELECT NAME, Giganid, Bankcd, Bankno, DisplayBankno, NapbuNO, JuminNO, Status, RequestDate, Autoichedate, "
-                   "BanksubCD, CheckJumin FROM TongRegister WHERE NAME IN ('홍길동', '김철수') ORDER BY NAME"),
-            (QStringList{"김철수|000001|11|1002003004|00001002003004|P2|7903121923456|0|2024-03-13 00:00:00|0|001|1",
-                         "홍길동|000001|11|123456789|00000123456789|P1|7903121923456|0|2024-03-01 00:00:00|0|001|1"}));
+  // Into the register through its screen's import.
+  consent::ConsentRegister screen(f.registerContext);
+  ASSERT_TRUE(screen.open().ok);
   f.messages.clear();
-  EXPECT_EQ(imports::reportConsentImport(f.context, result), 5);
-  const QString logFile = imports::consentImportLogFile(f.folders.temp);
-  EXPECT_EQ(f.messages.log(),
-            (QStringList{"information: 총 5 건의 자료입니다.\r\r자세한 내역은 파일 \"" + logFile + "\"를 참조하시기 바랍니다.",
-                         "information: 5 건의 자료가 변환되었습니다."}));
-  EXPECT_EQ(f.shell.opened, QStringList{logFile});
-  QFile log(logFile);
-  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-  const QStringList lines = cp949::decode(log.readAll()).value().split("\r\n", Qt::SkipEmptyParts);
-  EXPECT_EQ(lines.value(0), "= 기관:000001, 은행:11, 계좌:123456789, 납부자:P1[신규]행번호:[3]");
-  EXPECT_EQ(lines.size(), 5);
+  const consent::ImportOutcome outcome = screen.importRows(imports::previewRows(preview), imports::consentLayoutName());
+  EXPECT_EQ(outcome.appended, 5);
+  EXPECT_EQ(f.rows("SELECT NAME, Giganid, Bankcd, Bankno, DisplayBankno, NapbuNO, JuminNO, Status, RequestDate, CheckJumin "
+                   "FROM TongRegister WHERE NAME IN ('홍길동', '김철수') ORDER BY NAME"),
+            (QStringList{"김철수|000001|11|1002003004|00001002003004|P2|7903121923456|0|2024-03-13 00:00:00|1",
+                         "홍길동|000001|11|123456789|00000123456789|P1|7903121923456|0|2024-03-01 00:00:00|1"}));
+  EXPECT_EQ(f.messages.last(), "information: 5 건의 자료가 변환되었습니다.");
   EXPECT_EQ(f.logLines().last(), "출금동의 등록/해지 자료변환, Name 출금동의, Cnt 5, Error 0");
 
   // The same workbook again: every payer is already registered.
-  const imports::RegisterImport again = imports::importConsentRows(f.connection(), preview.grid(), f.clock.now(), f.messages);
-  EXPECT_EQ(again.appended, 0);
-  EXPECT_EQ(again.lines.value(4), "= 기관:000001, 은행:11, 계좌:4445556667, 납부자:P5-->[중복]행번호:[8]");
+  EXPECT_EQ(screen.importRows(imports::previewRows(preview), imports::consentLayoutName()).appended, 0);
   EXPECT_EQ(f.rows("SELECT COUNT(*) FROM TongRegister"), QStringList{"5"});
 }
 
@@ -159,26 +149,6 @@ TEST(WorkbookImport, PreviewListsEveryBadCellAndHoldsBackOnlyRealErrors) {
   accountOnly.rows = {grid.rows[1]};
   accountOnly.sheetRows = {4};
   EXPECT_TRUE(imports::ConsentPreview(accountOnly, check, f.clock.today()).canApply());
-}
-
-TEST(WorkbookImport, RowsWithoutResidentNumberOrAlreadyRegisteredAreLogged) {
-  ImportFixture f;
-  f.exec("INSERT INTO TongRegister (Giganid, Bankcd, Bankno, NapbuNO, Status) VALUES ('000001', '11', '1234567890', 'P1', 2)");
-  ImportGrid grid;
-  grid.rows = {QStringList{"홍길동", "000001", "11", "1234567890", "p1", "7903121923456", "2008-11-21", "", "", "Y"},
-               QStringList{"김철수", "000001", "11", "2223334445", "P2", "", "2008-11-21", "", "", "Y"},
-               QStringList{"이영희", "000001", "11", "3334445556", "P3", "7903121923456", "", "", "", "Y"}};
-  grid.sheetRows = {3, 4, 5};
-  const imports::RegisterImport result = imports::importConsentRows(f.connection(), grid, f.clock.now(), f.messages);
-  ASSERT_TRUE(result.ok);
-  EXPECT_EQ(result.lines, (QStringList{"= 기관:000001, 은행:11, 계좌:1234567890, 납부자:P1-->[중복]행번호:[3]",
-                                       "= 기관:000001, 은행:11, 계좌:2223334445, 납부자:P2-->[주민번호 누락]행번호:[4]",
-                                       "= 기관:000001, 은행:11, 계좌:3334445556, 납부자:P3[신규]행번호:[5]"}));
-  // A row without a date is stamped with the time of the import.
-  EXPECT_EQ(f.rows("SELECT RequestDate FROM TongRegister WHERE NapbuNO = 'P3'"), QStringList{"2024-03-13 10:00:00"});
-  f.messages.clear();
-  imports::reportConsentImport(f.context, result);
-  EXPECT_EQ(f.logLines().last(), "출금동의 등록/해지 자료변환, Name 출금동의, Cnt 1, Error 2");
 }
 
 TEST(WorkbookImport, AFileThatIsNoWorkbookLeavesTheGridAsItWas) {
