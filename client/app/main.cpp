@@ -26,6 +26,8 @@
 #include "client/codes/forms/CodeDialogs.h"
 #include "client/console/forms/ConsoleDialogs.h"
 #include "client/db/TDM1.h"
+#include "client/maintenance/UpgradeService.h"
+#include "client/maintenance/forms/MaintenanceDesk.h"
 #include "common/Clock.h"
 #include "common/widgets/QtChoosers.h"
 #include "common/widgets/QtMessages.h"
@@ -89,9 +91,17 @@ int main(int argc, char* argv[]) {
   // The data module opens nothing until the main window's first show.
   db::TDM1 dataModule(folders.data);
   DataModuleLink data(dataModule, folders.data, messages, log);
+  // Data maintenance, the upgrade check and the backups after an upgrade (the window runs the
+  // check while it is created).
+  maintenance::MaintenanceDesk maintenanceDesk(context, data);
   TfmMain::Services services;
   services.data = &data;
+  services.upgrade = &maintenanceDesk;
+  services.backup = &maintenanceDesk;
   services.arguments = application.arguments();
+  // The first start of a version the upgrade check announced: as after an upgrade.
+  if (services.arguments.size() == 1 && maintenance::upgradeJustInstalled(folders.program, app::kVersion))
+    services.arguments << QStringLiteral("UPGRADE");
   services.setApplicationTitle = [&](const QString& title) {
     messages.setApplicationTitle(title);
     // From now on this copy runs under the title: later starts end silently.
@@ -101,6 +111,7 @@ int main(int argc, char* argv[]) {
   if (window.endRequested()) return 0;
   messages.setParentWindow(&window);
   registerAreas(window, context, dataModule);
+  maintenanceDesk.attach(window.catalog(), &window);
 
   window.show();
   startWindow.reset();

@@ -1,0 +1,40 @@
+#include "client/maintenance/BackupNames.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <time.h>
+
+#include "client/app/Folders.h"
+
+namespace maintenance {
+
+QString backupStamp(const QDateTime& start) { return start.toString(QStringLiteral("yyMMddHHmm")); }
+
+QString archiveName(const QString& stamp) { return QStringLiteral("FN") + stamp + QStringLiteral(".zip"); }
+
+QString volumeName(const QString& stamp, int number) {
+  return QStringLiteral("FN%1.%2").arg(stamp).arg(number, 3, 10, QLatin1Char('0'));
+}
+
+QString lastVolumeName(const QString& stamp) { return QStringLiteral("FN") + stamp + QStringLiteral(".end"); }
+
+std::optional<ChosenSet> chosenSet(const QString& path) {
+  const QFileInfo info(path);
+  static const QRegularExpression re(QStringLiteral("^FN(\\d{6}|\\d{10})\\.(ZIP|001)$"));
+  const QRegularExpressionMatch m = re.match(info.fileName().toUpper());
+  if (!m.hasMatch()) return std::nullopt;
+  return ChosenSet{withSeparator(info.absolutePath()), m.captured(1)};
+}
+
+QString temporaryArchive(const QString& programFolder) {
+  timespec t{};
+  ::clock_gettime(CLOCK_BOOTTIME, &t);
+  qint64 ms = qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+  QString path;
+  do path = withSeparator(programFolder) + QString::number(ms++) + QStringLiteral(".zip");
+  while (QFileInfo::exists(path));
+  return path;
+}
+
+}  // namespace maintenance
