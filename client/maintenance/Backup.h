@@ -36,7 +36,7 @@ class Backup {
   bool renameReplacing(const QString& from, const QString& to);
   bool cancelled();
 
-  const MaintenanceContext& c_;
+  const MaintenanceContext c_;
   QString stamp_;
   QStringList written_;
 };

@@ -15,8 +15,8 @@ namespace maintenance {
 class MaintenanceActions {
  public:
   // `enableWindow(false)` before, `enableWindow(true)` after each action.
-  MaintenanceActions(const MaintenanceContext& context, MainData& data, std::function<void(bool)> enableWindow)
-      : c_(context), data_(data), enableWindow_(std::move(enableWindow)) {}
+  MaintenanceActions(MaintenanceContext context, MainData& data, std::function<void(bool)> enableWindow)
+      : c_(std::move(context)), data_(data), enableWindow_(std::move(enableWindow)) {}
 
   // "자료받기 (PC로 저장.백업)": true when the set was written ("자료 받기가 완료되었습니다.").
   bool backup();
@@ -37,7 +37,7 @@ class MaintenanceActions {
   // Another program holding the data, or another restore or reorganisation running: said, false.
   bool dataFree();
 
-  const MaintenanceContext& c_;
+  const MaintenanceContext c_;
   MainData& data_;
   std::function<void(bool)> enableWindow_;
 };

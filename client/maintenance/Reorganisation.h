@@ -27,7 +27,7 @@ class Reorganisation {
   db::Status rebuild(const QString& newFile, const QString& oldFile);
   bool failKeepingData(const db::Status& status);
 
-  const MaintenanceContext& c_;
+  const MaintenanceContext c_;
 };
 
 // Creates `table` of the database `sourceFile` in `destination` as it is defined there, with its

@@ -37,7 +37,7 @@ class Restore {
   bool extractAndReplace(const QString& archive);
   bool cancelled();
 
-  const MaintenanceContext& c_;
+  const MaintenanceContext c_;
 };
 
 }  // namespace maintenance

@@ -16,7 +16,8 @@
  * upgrade) never occurs: the library shows no window.
  *
  * The server: the values "HOST" and "PORT" of the upgrade key when present, else the EDI server
- * the application's library settings name (Software\FbTarn.exe\TESSEL32\COMM for "QK"). */
+ * the application's library settings name (Software\FbTarn.exe\TESSEL32\COMM for "QK").
+ * "TIMEOUT" of the upgrade key bounds each wait for the server (seconds, default 20). */
 
 #ifdef __cplusplus
 extern "C" {

@@ -71,6 +71,7 @@ ServerAddress serverFor(const Registry& registry, const QString& appCode) {
   const QString key = upgradeKey(appCode);
   a.host = text(registry, key, QStringLiteral("HOST"));
   a.port = text(registry, key, QStringLiteral("PORT")).toInt();
+  if (const int seconds = text(registry, key, QStringLiteral("TIMEOUT")).toInt(); seconds > 0) a.replySeconds = std::min(seconds, 120);
   const QString application = applicationOf(appCode);
   if ((a.host.isEmpty() || a.port <= 0) && !application.isEmpty()) {
     const QString comm = QStringLiteral("Software\\") + application + QStringLiteral("\\TESSEL32\\COMM");

@@ -42,7 +42,8 @@ struct Cycle {
 bool checkDue(const Cycle& cycle, const QDate& today);
 
 // The server the check asks: the upgrade key's "HOST" and "PORT", else the application's EDI
-// server from its library settings, else the default EDI server.
+// server from its library settings, else the default EDI server. "TIMEOUT" (seconds, default 20)
+// bounds each wait for the server.
 ServerAddress serverFor(const Registry& registry, const QString& appCode);
 
 // The whole check; `now` ignores the cycle.
