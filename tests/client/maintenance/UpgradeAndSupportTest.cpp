@@ -10,11 +10,14 @@
 #include "client/app/AppNames.h"
 #include "client/app/FirmSettings.h"
 #include "client/app/LibraryFolders.h"
+#include "client/app/MainWindowLogic.h"
 #include "client/app/UpgradeSettings.h"
 #include "client/app/utilities/TesselApi.h"
 #include "client/maintenance/AutoUpgradeSettings.h"
+#include "client/maintenance/MaintenanceActions.h"
 #include "client/maintenance/SupportTransfer.h"
 #include "client/maintenance/UpgradeService.h"
+#include "client/maintenance/forms/MaintenanceDesk.h"
 #include "client/maintenance/forms/TfmAutoUpgrade.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Shell.h"
@@ -131,8 +134,9 @@ TEST(AutoUpgradeDialog, TheFormFollowsItsRules) {
   form.option(AutoUpgradeSettings::Option::Weekly)->click();
   EXPECT_TRUE(form.weekdayList()->isEnabled() && !form.dayList()->isEnabled());
   form.weekdayList()->setCurrentIndex(4);
-  const QString shots = sourceFolder() + QStringLiteral("/docs/screens/maintenance/");
-  if (QDir(shots).exists()) form.grab().save(shots + QStringLiteral("TfmAutoUpgrade.png"));
+  // With FBTARN_SCREENS set the dialog is kept as a picture (docs/screens/maintenance/ holds it).
+  if (const QString shots = qEnvironmentVariable("FBTARN_SCREENS"); !shots.isEmpty())
+    form.grab().save(QDir(shots).absoluteFilePath(QStringLiteral("TfmAutoUpgrade.png")));
   form.saveButton()->click();
   EXPECT_EQ(form.outcome(), TfmAutoUpgrade::Outcome::Saved);
   EXPECT_EQ(settings.interval1() + u'/' + settings.interval2(), QStringLiteral("WEEK/6"));
@@ -235,6 +239,32 @@ TEST_F(SupportTest, TheDatabaseGoesAsFnzipAndNothingHappensWithoutConsent) {
   messages_.answerYes().enter(QStringLiteral("1234"));
   EXPECT_FALSE(transfer().sendDatabase());
   EXPECT_TRUE(messages_.texts(QStringLiteral("information")).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The first start after an upgrade backs the data up below AUTODB_BACKUP without asking, then
+// with the ordinary backup.
+TEST_F(SupportTest, TheFirstStartAfterAnUpgradeBacksTheDataUp) {
+  enterPayroll(1, 5);
+  const QStringList before = content();
+  MaintenanceDesk desk(context_, data_);
+  MainWindowLogic logic(context_, data_, desk, desk, {QStringLiteral("FbTarn"), QStringLiteral("upgrade")});
+  const QString chosen = home_.program() + QStringLiteral("usb/");
+  QDir().mkpath(chosen);
+  choosers_.choose(chosen);
+  logic.postUpgradeBackup([this](bool on) { window_ << on; });
+  const QString automatic = home_.program() + QStringLiteral("AUTODB_BACKUP/20041223153012/FN0412231530.zip");
+  ASSERT_TRUE(QFileInfo::exists(automatic)) << messages_.log().join(u'\n').toStdString();
+  ASSERT_TRUE(QFileInfo::exists(chosen + QStringLiteral("FN0412231530.zip")));
+  EXPECT_EQ(messages_.texts(QStringLiteral("information")), QStringList{MaintenanceActions::kBackupDone});
+  QTemporaryDir out;
+  ASSERT_TRUE(ziparchive::extractAll(automatic, out.path()));
+  EXPECT_EQ(contentOf(out.path() + QStringLiteral("/FbTarn.db")), before);
+  EXPECT_TRUE(module_.connection().isOpen());
+  EXPECT_EQ(window_, (QList<bool>{false, true}));
 }
 
 }  // namespace
