@@ -37,8 +37,16 @@ bool Backup::run(const QString& target) {
   if (folder.isEmpty()) folder = c_.choosers.folder(QStringLiteral("자료를 저장할 폴더 선택"), c_.folders.program);
   if (folder.isEmpty()) return false;
   folder = withSeparator(folder);
+  // The data folder's own folders are emptied by the reorganisation: a set kept there would be
+  // lost with them.
+  const QString data = QFileInfo(c_.folders.data).canonicalFilePath();
+  const QString into = QFileInfo(folder).canonicalFilePath();
+  if (!data.isEmpty() && (into == data || into.startsWith(data + u'/')))
+    return c_.fail(db::Status::failure(QStringLiteral("자료 폴더 안에는 백업할 수 없습니다.\r\r다른 폴더를 선택하여 주십시오."),
+                                       QDir::toNativeSeparators(folder)));
 
   c_.messages.showWait(QStringLiteral("자료 백업을 준비중입니다"));
+  removeStaleTemporaries(c_.folders.program, c_.folders.temp, c_.clock.now());
   stamp_ = backupStamp(c_.clock.now());
   const bool removable = c_.drives.isRemovable(folder);
 

@@ -1,5 +1,7 @@
 #include "client/maintenance/BackupNames.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -35,6 +37,15 @@ QString temporaryArchive(const QString& programFolder) {
   do path = withSeparator(programFolder) + QString::number(ms++) + QStringLiteral(".zip");
   while (QFileInfo::exists(path));
   return path;
+}
+
+void removeStaleTemporaries(const QString& programFolder, const QString& tempFolder, const QDateTime& now) {
+  static const QRegularExpression archive(QStringLiteral("^\\d+\\.zip$"));
+  const QDateTime before = now.addDays(-1);
+  for (const QFileInfo& f : QDir(programFolder).entryInfoList({QStringLiteral("*.zip")}, QDir::Files))
+    if (archive.match(f.fileName()).hasMatch() && f.lastModified() < before) QFile::remove(f.absoluteFilePath());
+  for (const QFileInfo& d : QDir(tempFolder).entryInfoList({QStringLiteral("backup-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+    if (d.lastModified() < before) QDir(d.absoluteFilePath()).removeRecursively();
 }
 
 }  // namespace maintenance

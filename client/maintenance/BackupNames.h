@@ -26,5 +26,7 @@ std::optional<ChosenSet> chosenSet(const QString& path);
 // The temporary archive of a running backup or restore: the program folder + the milliseconds
 // since the system started + ".zip" (a name not in use).
 QString temporaryArchive(const QString& programFolder);
+// Temporary archives and backup work folders a killed run left behind, a day old or more.
+void removeStaleTemporaries(const QString& programFolder, const QString& tempFolder, const QDateTime& now);
 
 }  // namespace maintenance

@@ -64,6 +64,9 @@ bool Reorganisation::run() {
     return failKeepingData(db::Status::failure(
         QStringLiteral("초기 자료 파일(%1)이 없어 자료를 재정리할 수 없습니다.").arg(QFileInfo(c_.blankDatabase).fileName()),
         QDir::toNativeSeparators(c_.blankDatabase)));
+  const QString live = db::TDM1::databaseFile(c_.folders.data);
+  if (!QFileInfo::exists(live))
+    return c_.fail(db::Status::failure(QStringLiteral("재정리할 자료가 없습니다: %1").arg(QDir::toNativeSeparators(live))));
   c_.messages.showWait(QStringLiteral("자료 재정리를 준비중입니다."));
   removeStaleWorkFolders(c_.folders.data);
   const QString work = workFolder(c_.folders.data);
@@ -104,7 +107,6 @@ bool Reorganisation::copyData(const QString& work) {
 
 db::Status Reorganisation::rebuild(const QString& newFile, const QString& oldFile) {
   upgradeQuietly(newFile);
-  if (!QFileInfo::exists(oldFile)) return db::Status::success();  // nothing to move: a fresh database
   upgradeQuietly(oldFile);
   db::Status s;
   const std::optional<QStringList> tables = tablesOf(oldFile, s);

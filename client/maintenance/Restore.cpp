@@ -11,6 +11,7 @@
 #include "client/maintenance/DataFiles.h"
 #include "client/maintenance/Drives.h"
 #include "common/Choosers.h"
+#include "common/Clock.h"
 #include "common/Messages.h"
 #include "platform/ziparchive/ZipArchive.h"
 
@@ -42,6 +43,7 @@ bool Restore::run(const QString& chosen) {
     c_.messages.information(kFormatMessage);
     return false;
   }
+  removeStaleTemporaries(c_.folders.program, c_.folders.temp, c_.clock.now());
   QString archive;
   bool temporary = false;
   if (!gather(set->folder, set->stamp, archive, temporary)) return false;

@@ -156,6 +156,17 @@ TEST_F(BackupRestore, ASetSpreadOverThreeMediaComesBackFromThem) {
   EXPECT_TRUE(programZips().isEmpty());
 }
 
+TEST_F(BackupRestore, NoSetIsWrittenInsideTheDataFolder) {
+  // Its folders are emptied by the next reorganisation.
+  QDir().mkpath(folders_.data + QStringLiteral("Temp"));
+  for (const QString& inside : {folders_.data, folders_.data + QStringLiteral("Temp/")}) {
+    messages_.clear();
+    EXPECT_FALSE(Backup(context()).run(inside));
+    EXPECT_EQ(messages_.texts(QStringLiteral("error")), QStringList{"자료 폴더 안에는 백업할 수 없습니다.\r\r다른 폴더를 선택하여 주십시오."});
+    EXPECT_TRUE(QDir(inside).entryList({QStringLiteral("FN*")}, QDir::Files).isEmpty());
+  }
+}
+
 TEST_F(BackupRestore, ASetThatFitsOneMediumIsItsZip) {
   const QString drive = home_.program() + QStringLiteral("media/usb/");
   QDir().mkpath(drive);
