@@ -19,18 +19,6 @@
 #include "platform/ziparchive/ZipArchive.h"
 
 namespace maintenance {
-namespace {
-
-// Removes the temporary archive however the backup ends.
-struct TemporaryFile {
-  QString path;
-  ~TemporaryFile() {
-    if (!path.isEmpty()) QFile::remove(path);
-  }
-};
-
-}  // namespace
-
 bool Backup::run(const QString& target) {
   written_.clear();
   QString folder = target;
@@ -51,7 +39,7 @@ bool Backup::run(const QString& target) {
   const bool removable = c_.drives.isRemovable(folder);
 
   c_.messages.showWait(QStringLiteral("자료 압축 처리중..."));
-  TemporaryFile archive{temporaryArchive(c_.folders.program)};
+  RemovedOnExit archive{temporaryArchive(c_.folders.program)};
   if (!pack(archive.path)) return false;
 
   c_.messages.showWait(QStringLiteral("압축된 자료를 저장하고 있습니다"));

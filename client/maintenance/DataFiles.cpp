@@ -174,6 +174,10 @@ db::Status appendFile(const QString& from, const QString& to) {
   return out.flush() ? db::Status::success() : fileError(QStringLiteral("파일 %1에 기록할 수 없습니다."), to);
 }
 
+RemovedOnExit::~RemovedOnExit() {
+  if (!path.isEmpty()) QFile::remove(path);
+}
+
 QStringList otherProcessesUsing(const QString& file) {
   const QString target = QFileInfo(file).canonicalFilePath();
   QStringList found;

@@ -56,6 +56,12 @@ db::Status writeRange(const QString& from, qint64 offset, qint64 size, const QSt
 // Appends all of `from` to the open file `to`.
 db::Status appendFile(const QString& from, const QString& to);
 
+// Removes its file when it goes: a temporary archive, a staged copy (an empty path: nothing).
+struct RemovedOnExit {
+  QString path;
+  ~RemovedOnExit();
+};
+
 // The other processes that hold `file` open ("FbTarn (1234)"); empty when none can be seen.
 QStringList otherProcessesUsing(const QString& file);
 

@@ -16,17 +16,6 @@
 #include "platform/ziparchive/ZipArchive.h"
 
 namespace maintenance {
-namespace {
-
-struct TemporaryFile {
-  QString path;
-  ~TemporaryFile() {
-    if (!path.isEmpty()) QFile::remove(path);
-  }
-};
-
-}  // namespace
-
 QString Restore::previousDatabase(const QString& dataFolder) {
   return withSeparator(dataFolder) + QStringLiteral("BeforeRestore/") + QString::fromLatin1(db::kDatabaseFileName);
 }
@@ -47,7 +36,7 @@ bool Restore::run(const QString& chosen) {
   QString archive;
   bool temporary = false;
   if (!gather(set->folder, set->stamp, archive, temporary)) return false;
-  TemporaryFile remove{temporary ? archive : QString()};
+  RemovedOnExit remove{temporary ? archive : QString()};
   const bool replaced = extractAndReplace(archive);
   c_.messages.closeWait();
   return replaced;

@@ -115,10 +115,7 @@ bool SupportTransfer::sendFile() {
     // from a copy.
     QString body = picked;
     const QString staged = withSeparator(c.folders.temp) + QStringLiteral("FNTXT.body");
-    struct Unstage {
-      QString path;
-      ~Unstage() { QFile::remove(path); }
-    } unstage{staged};
+    const RemovedOnExit unstage{staged};
     prepareLibraryFolders(c.registry, c.firm, c.folders);
     if (QFileInfo(picked).canonicalPath() == QFileInfo(c.folders.send).canonicalFilePath()) {
       QDir().mkpath(c.folders.temp);

@@ -30,7 +30,8 @@ extern "C" {
 #endif
 
 /* The check at start: only when the upgrade cycle (Interval1, Interval2, UpdateDt of the upgrade
- * key) calls for one today; afterwards UpdateDt is today. */
+ * key) calls for one today; afterwards UpdateDt is today. A version already announced today is
+ * not announced again the same day (the client then starts: its package is installed by hand). */
 TIBER_EXPORT int StartUpgrade(const char* appCode, const char* loginId);
 
 /* The same check at once, whatever the cycle says ("지금 업그레이드"). */

@@ -111,8 +111,16 @@ int startUpgrade(Registry& registry, const QString& appCode, const QString& logi
     registry.setString(key, QStringLiteral("UpdateDt"), checked);
     return kNothingToDo;
   }
+  const QString folder = text(registry, setup, QStringLiteral("Dir"));
+  // The package is installed by hand: a client told of this version today starts for the rest
+  // of the day, so that the day's work can still be done. Asked for at once, it is told again.
+  const std::optional<UpdateInfo> told = readUpdateInfo(folder, appCode);
+  if (!now && told && told->version == document->version && told->checked == checked) {
+    registry.setString(key, QStringLiteral("UpdateDt"), checked);
+    return kNothingToDo;
+  }
   const UpdateInfo info{document->version, document->package, document->files, installed, checked};
-  if (!writeUpdateInfo(text(registry, setup, QStringLiteral("Dir")), appCode, info)) return kInfoFileFailed;
+  if (!writeUpdateInfo(folder, appCode, info)) return kInfoFileFailed;
   registry.setString(key, QStringLiteral("UpdateDt"), checked);
   return kUpgradeReady;
 }

@@ -108,10 +108,13 @@ TEST_F(HelpDeskRoad, TheUpgradeCheckReadsTheServersVersionDocument) {
   const std::optional<upgrade::UpdateInfo> info = upgrade::readUpdateInfo(folders_.program, QStringLiteral("QK"));
   ASSERT_TRUE(info);
   EXPECT_EQ(info->version + u' ' + info->package + u' ' + info->installed, QStringLiteral("4.0.1.0 fbtarn_4.0.1.0_amd64.deb 4.0.0.4"));
-  // The client says which version waits and ends.
+  // The client says which version waits and ends; started again the same day, it runs (the
+  // package is installed by hand), unless the user asks for the upgrade at once.
   ScriptedMessages told;
   EXPECT_TRUE(UpgradeService(told, tiber, folders_.program).check(QStringLiteral("DEMO001"), true));
   EXPECT_EQ(told.texts(QStringLiteral("information")).size(), 1);
+  EXPECT_EQ(check(QStringLiteral("DEMO001"), false), 2);
+  EXPECT_EQ(check(QStringLiteral("DEMO001"), true), 1);
 
   writeVersion("VERSION=4.0.1.0\r\nPACKAGE=fbtarn_4.0.1.0_amd64.deb\r\nFILES=2\r\nFILE=fbtarn_4.0.1.0_amd64.deb\r\n");
   EXPECT_EQ(check(QStringLiteral("DEMO001")), 17);
