@@ -8,6 +8,19 @@ macro(fbtarn_add_subdirectories)
   endforeach()
 endmacro()
 
+# A file the build writes beside the executables with a tool of its own (`tool OUTPUT`), made
+# whenever the tool changes: BlankDB.bin, Holidays.txt.
+function(fbtarn_file_beside_executables target tool file)
+  set(out ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${file})
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:${tool}> ${out}
+    DEPENDS ${tool}
+    COMMENT "Writing ${file}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${out})
+endfunction()
+
 # A logic target holds rules and data, never widgets. It may use QtCore, QtSql and QtNetwork.
 # fbtarn_check_logic_targets() at the end of the top-level file fails the configuration when
 # one of them reaches Qt6::Widgets, directly or through another of our targets.
