@@ -21,6 +21,9 @@ ImportFixture::ImportFixture()
   EXPECT_TRUE(data.openAllTables());
   exec(QStringLiteral("INSERT INTO UserCode (Name, TOID210) VALUES ('가온상사', '000001')"));
   exec(QStringLiteral("INSERT INTO UserCode (Name, APID10) VALUES ('푸른아파트', 'APT0001')"));
+  // The conversions' tests work on fund kinds of their own, not on a new installation's starter codes.
+  exec(QStringLiteral("DELETE FROM CodeV"));
+  exec(QStringLiteral("DELETE FROM CodeT"));
   exec(QStringLiteral("INSERT OR REPLACE INTO CodeV (Id, Name) VALUES ('01', '급여'), ('02', '상여금')"));
   exec(QStringLiteral("INSERT OR REPLACE INTO BankCode (Id, Name) VALUES ('04', '국민'), ('11', '가온중앙회'), "
                       "('12', '단위가온'), ('13', '단위가온2'), ('20', '우리'), ('88', '신한')"));
