@@ -138,6 +138,7 @@ class AccountApplier {
       if (line.endsWith('\r')) line.chop(1);
       try {
         if (line.isEmpty()) {
+          if (i == lines.size() - 1) break;  // the end of the file after the last line's LF
           // An empty line ends the file; whatever follows it must be blank too.
           if (const AccountDataKind* k = openKind())
             throw RecordError(QStringLiteral("%1 자료가 끝(E) 줄 없이 끝납니다. 파일이 잘렸을 수 있습니다.").arg(kindName(*k)));

@@ -155,11 +155,14 @@ class ResultApplier final : public ResultSink {
   // ordinal and send time; the 200-byte S record also names the institution and the transfer
   // date it was sent with. Scheduled sends repeat the same time of day, so the key alone is
   // not enough. Two rows are fetched so that a key that still fits two batches is seen.
+  // A header stored without a send date (by an older program) is found by the key alone, and
+  // only when no header carries the date.
   static QString findHeaderSql(const ResultTables& t, bool shortFormat) {
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE DataNo = :number AND Stime = :time AND SendDate = :send")
+    QString sql = QStringLiteral("SELECT %1, SendDate IS NULL FROM %2 WHERE DataNo = :number AND Stime = :time AND "
+                                 "(SendDate = :send OR SendDate IS NULL)")
                       .arg(t.headerId, t.headerTable);
     if (!shortFormat) sql += QStringLiteral(" AND TRIM(COALESCE(GiganID10, '')) = :gigan AND IcheDate = :transfer");
-    return sql + QStringLiteral(" ORDER BY %1 LIMIT 2").arg(t.headerId);
+    return sql + QStringLiteral(" ORDER BY SendDate IS NULL, %1 LIMIT 2").arg(t.headerId);
   }
 
   QString resultColumn() const { return short_ ? QStringLiteral("ResultID") : QStringLiteral("ResultID4"); }
@@ -225,7 +228,8 @@ class ResultApplier final : public ResultSink {
     stored(findHeader_.exec());
     if (findHeader_.next()) {
       b.id = findHeader_.value(0).toLongLong();
-      const bool twice = findHeader_.next();
+      const bool undated = findHeader_.value(1).toBool();
+      const bool twice = findHeader_.next() && findHeader_.value(1).toBool() == undated;
       findHeader_.finish();
       if (twice)
         throw RecordError(QStringLiteral("%1 %2에 송신한 묶음번호 %3의 이체자료가 둘 이상 있어 어느 자료의 결과인지 알 수 "

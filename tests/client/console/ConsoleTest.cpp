@@ -255,7 +255,9 @@ TEST_F(ConsoleTest, FailedSendChangesNothingAndTheNextPreparationRegenerates) {
   EXPECT_EQ(rows("SELECT State FROM Tong1 UNION ALL SELECT State FROM Tong2 UNION ALL SELECT State FROM Tong21 UNION ALL "
                  "SELECT State FROM Tong22 UNION ALL SELECT Status FROM TongRegister"),
             (QStringList{"1", "1", "1", "1", "0"}));
-  EXPECT_TRUE(logLines().isEmpty());
+  // The list is not logged as sent; the broken upload is noted for the next send to settle.
+  EXPECT_TRUE(logLines().filter(QStringLiteral("송신, ")).isEmpty());
+  EXPECT_EQ(logLines().filter(QStringLiteral("송신이 중간에 끊겼습니다.")).size(), 1) << logLines().join(u'\n').toStdString();
 
   // The next preparation empties the send folder and stamps everything with its own time.
   bank_->sendCode.reset();

@@ -35,6 +35,15 @@ class ConsentResults : public InboundTest {
     return r;
   }
   static QByteArray end() { return "E" + QByteArray(97, '0'); }
+  // The records with their D records numbered from 1 in each section, as the bank returns them.
+  static QByteArray file(QList<QByteArray> records) {
+    int sequence = 0;
+    for (QByteArray& r : records) {
+      if (r.startsWith('S')) sequence = 0;
+      if (r.startsWith('D')) r.replace(1, 7, QByteArray::number(++sequence).rightJustified(7, '0'));
+    }
+    return joined(records);
+  }
 
   // A row as sent: registering (1) or cancelling (5).
   void sent(const QString& institution, const QString& account, const QString& payer, int status) {
@@ -56,7 +65,7 @@ TEST_F(ConsentResults, TheFlagAndTheCodeDecideEachRow) {
   sent(QStringLiteral("W1"), QStringLiteral("301-0005"), QStringLiteral("P5"), 5);
   sent(QStringLiteral("W9"), QStringLiteral("301-0006"), QStringLiteral("P6"), 1);
   received(QStringLiteral("CR001"),
-           joined({start(QStringLiteral("W9")),  // not ours: its records are skipped
+           file({start(QStringLiteral("W9")),  // not ours: its records are skipped
                    result("11", "00000003010006", "P6", "1", "Y", "0000"), end(),
                    start(QStringLiteral("W1")),
                    result("11", "00000003010001", "P1", "1", "Y", "0000"),
@@ -81,10 +90,10 @@ TEST_F(ConsentResults, AFileThatCannotBeAppliedEndsOnlyItself) {
   sent(QStringLiteral("W1"), QStringLiteral("3010002"), QStringLiteral("P2"), 1);
   sent(QStringLiteral("A1"), QStringLiteral("3010003"), QStringLiteral("P3"), 5);
   // A code that is not a number, after a row that was applied: the file is rolled back.
-  received(QStringLiteral("CR001"), joined({start(QStringLiteral("W1")), result("11", "00000003010001", "P1", "1", "Y", "0000"),
-                                            result("11", "00000003010002", "P2", "1", "N", "20X1"), end()}));
-  received(QStringLiteral("CR002"), joined({start(QStringLiteral("A1")), result("11", "00000003010003", "P3", "2", "Y", "0000"),
-                                            end()}));
+  received(QStringLiteral("CR001"), file({start(QStringLiteral("W1")), result("11", "00000003010001", "P1", "1", "Y", "0000"),
+                                          result("11", "00000003010002", "P2", "1", "N", "20X1"), end()}));
+  received(QStringLiteral("CR002"), file({start(QStringLiteral("A1")), result("11", "00000003010003", "P3", "2", "Y", "0000"),
+                                          end()}));
   InboundRun r = inbound();
   ASSERT_TRUE(ProcessConsentResults(r));
   EXPECT_EQ(results_.texts(), QStringList{"7|가온아파트|CR002|1|0"});
@@ -107,7 +116,7 @@ TEST_F(ConsentResults, OnlyTheBanksConsentDocumentsAreRead) {
 
 TEST_F(ConsentResults, RunOnlyWhenThePartnerBankExchangesConsents) {
   sent(QStringLiteral("W1"), QStringLiteral("3010001"), QStringLiteral("P1"), 1);
-  received(QStringLiteral("CR001"), joined({start(QStringLiteral("W1")), result("11", "00000003010001", "P1", "1", "Y", "0000"), end()}));
+  received(QStringLiteral("CR001"), file({start(QStringLiteral("W1")), result("11", "00000003010001", "P1", "1", "Y", "0000"), end()}));
   connection().execOrThrow(QStringLiteral("INSERT OR IGNORE INTO BankCode (Id, Name) VALUES ('11', '가온')"));
   connection().execOrThrow(QStringLiteral("UPDATE BankCode SET SENDVERSION = '0' WHERE Id = '11'"));
   InboundRun r = inbound();
@@ -137,7 +146,8 @@ TEST_F(ConsentResults, EveryBankGroupAndAccountLengthFindsItsRowAgain) {
   int n = 0;
   for (const auto& r : rows_) {
     const QString digits = QString::fromLatin1(r.account).remove(u'-');
-    consent(QStringLiteral("W2"), QString::fromLatin1(r.bank), digits, QStringLiteral("P%1").arg(++n), n % 2 ? 0 : 4,
+    ++n;
+    consent(QStringLiteral("W2"), QString::fromLatin1(r.bank), digits, QStringLiteral("P%1").arg(n), n % 2 ? 0 : 4,
             {{QStringLiteral("DisplayBankno"), digits.rightJustified(14, u'0').left(14)}});
   }
   OutboundRun out = run();
@@ -160,8 +170,8 @@ TEST_F(ConsentResults, EveryBankGroupAndAccountLengthFindsItsRowAgain) {
 TEST_F(ConsentResults, DamagedFilesAreRefusedWhole) {
   sent(QStringLiteral("W1"), QStringLiteral("3010001"), QStringLiteral("P1"), 1);
   sent(QStringLiteral("W1"), QStringLiteral("3010002"), QStringLiteral("P2"), 1);
-  const QList<QByteArray> good{start(QStringLiteral("W1")), result("11", "00000003010001", "P1", "1", "Y", "0000"),
-                               result("11", "00000003010002", "P2", "1", "Y", "0000"), end()};
+  const QList<QByteArray> good = records(file({start(QStringLiteral("W1")), result("11", "00000003010001", "P1", "1", "Y", "0000"),
+                                                result("11", "00000003010002", "P2", "1", "Y", "0000"), end()}));
   QList<QByteArray> repeated = good;
   repeated[2].replace(1, 7, "0000001");  // the second record numbered as the first
   QList<QByteArray> inserted = good;
