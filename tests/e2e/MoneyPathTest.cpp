@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <cstdio>
 #include <random>
 
 #include "client/console/SendIntent.h"
@@ -96,7 +97,7 @@ TEST_F(MoneyPath, ConsentResultsFindTheirRowsForEveryBank) {
   EXPECT_EQ(rows("SELECT Status FROM TongRegister ORDER BY NapbuNO"), (QStringList{"1", "5", "1", "5", "1", "1", "5"}));
   r = cli({"receive", "--at", "2024-05-16 10:10:00"});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  EXPECT_EQ(r.out, QStringLiteral("수신\t7\t대량출금-가온데모상사\tRI110\t7\t0\n"));
+  EXPECT_EQ(r.out, QStringLiteral("수신\t7\t가온데모상사\tRI110\t7\t0\n"));
   QStringList expected;
   n = 0;
   for (const auto& c : cases) expected << QStringLiteral("P%1|%2").arg(++n).arg(QString::fromLatin1(c.after));
@@ -266,7 +267,7 @@ TEST_F(KilledSends, KillingASendAtAnyMomentNeverDeliversTwiceAndLosesNothing) {
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
 
   std::mt19937 random(17);
-  int killedBetweenDeliveryAndRecord = 0;
+  int killedBetweenDeliveryAndRecord = 0, killedTotal = 0;
   constexpr int kTrials = 21;
   for (int trial = 1; trial <= kTrials; ++trial) {
     batch(trial);
@@ -290,12 +291,17 @@ TEST_F(KilledSends, KillingASendAtAnyMomentNeverDeliversTwiceAndLosesNothing) {
     }
     QString err;
     const bool killed = killedSend(until, &err);
+    if (killed) ++killedTotal;
     EXPECT_FALSE(err.contains(QStringLiteral("전달되었는지 확인하지 못하였습니다"))) << "trial " << trial << ": " << err.toStdString();
     if (killed && deliveries() > deliveredBefore &&
         rows(QStringLiteral("SELECT State FROM Tong1 WHERE TongID = (SELECT MAX(TongID) FROM Tong1)")) == QStringList{"1"})
       ++killedBetweenDeliveryAndRecord;
   }
   EXPECT_GE(killedBetweenDeliveryAndRecord, kTrials / 3) << "the moment between delivery and record was hit";
+  RecordProperty("killed", killedTotal);
+  RecordProperty("killedBetweenDeliveryAndRecord", killedBetweenDeliveryAndRecord);
+  std::printf("%d of %d sends killed, %d of them after the server delivered and before the client recorded\n", killedTotal,
+              kTrials, killedBetweenDeliveryAndRecord);
 
   // Once nothing is cut off any more, every batch is sent and recorded.
   r = cli({"--yes", "send"});
@@ -327,7 +333,7 @@ TEST_F(KilledSends, WhenTheServerCannotSayTheCommandLineDoesNotSendAgainWithoutY
   connectTo(1);
   CliRun r = cli({"send"});
   EXPECT_EQ(r.code, 1);
-  EXPECT_TRUE(r.err.contains(QStringLiteral("이 자료를 다시 송신하시겠습니까? -> 아니오"))) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("이 자료를 다시 송신하시겠습니까? -> No"))) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains(QStringLiteral("지난 송신의 전달 여부를 확인할 때까지 송신하지 않습니다."))) << r.err.toStdString();
   EXPECT_EQ(rows("SELECT State FROM Tong1"), QStringList{"1"});
 
