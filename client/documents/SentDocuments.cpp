@@ -22,8 +22,9 @@ QString field(const QByteArray& line, int offset, int length) {
 
 }  // namespace
 
-QByteArray sentDigest(const QByteArray& bytes) {
-  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+QByteArray sentDigest(const QByteArray& fileBytes) {
+  const qsizetype headerEnd = fileBytes.indexOf("\r\n");
+  return QCryptographicHash::hash(headerEnd < 0 ? fileBytes : fileBytes.mid(headerEnd + 2), QCryptographicHash::Sha256).toHex();
 }
 
 SentDocument describeSentFile(const QString& file, const QByteArray& bytes) {

@@ -18,7 +18,7 @@ struct SentDocument {
   QString name;         // the envelope header's document name
   QString receiver;     // its first receiver
   qint64 size = 0;      // the body: the bytes after the header line
-  QByteArray digest;    // SHA-256 of the whole file, in hex
+  QByteArray digest;    // SHA-256 of the body, in hex (see sentDigest)
   QString institution;  // the S record's institution code
   QDate transferDate;   // the S record's transfer date (transfer kinds)
 };
@@ -30,7 +30,8 @@ std::optional<QList<SentDocument>> sentDocuments(const QString& sendFolder, QStr
 // One file's description; `file` names it.
 SentDocument describeSentFile(const QString& file, const QByteArray& bytes);
 
-// The SHA-256 of `bytes` in hex.
-QByteArray sentDigest(const QByteArray& bytes);
+// The SHA-256, in hex, of a file's body: what follows its envelope header line. The library
+// fills in the header's size before the send; the body stays as the generator wrote it.
+QByteArray sentDigest(const QByteArray& fileBytes);
 
 }  // namespace documents

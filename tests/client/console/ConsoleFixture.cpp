@@ -32,7 +32,16 @@ int BankLibrary::sendFiles() {
   QString error;
   const std::optional<van::bank::BankConfig> bank = van::bank::BankConfig::read(configPath, &error);
   EXPECT_TRUE(bank) << error.toStdString();
-  const QStringList names = QDir(send_).entryList(QDir::Files, QDir::Name);
+  QStringList names = QDir(send_).entryList(QDir::Files, QDir::Name);
+  for (const QString& refused : headerCheckRefuses) {
+    if (!names.removeOne(refused)) continue;
+    QByteArray file = readAll(send_ + refused);
+    file.replace(12, 10, QByteArray::number(file.size() - file.indexOf("\r\n") - 2).rightJustified(10, '0'));
+    QDir().mkpath(send_ + QStringLiteral("ERROR"));
+    QFile moved(send_ + QStringLiteral("ERROR/") + refused);
+    if (moved.open(QIODevice::WriteOnly)) moved.write(file);
+    QFile::remove(send_ + refused);
+  }
   for (const QString& name : names) {
     const QByteArray file = readAll(send_ + name);
     const QByteArray document = file.mid(42, 6).trimmed();

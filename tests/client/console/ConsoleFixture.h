@@ -45,6 +45,9 @@ class BankLibrary final : public TesselApi {
   std::optional<int> sendCode, receiveCode, listCode;
   // The upload reaches the bank, then the connection breaks: the send returns -1.
   bool breakAfterUpload = false;
+  // Files the library's header check finds faulty: they go into the send folder's ERROR folder,
+  // their header's size filled in, and the others are sent.
+  QStringList headerCheckRefuses;
   QStringList calls;
   // The documents the bank received: name -> body.
   QList<QPair<QString, QByteArray>> received;

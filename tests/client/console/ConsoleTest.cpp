@@ -633,3 +633,20 @@ TEST_F(ConsoleTest, AKindThatCannotBeMadeStopsAloneAndTheOthersGo) {
                  "SELECT 'apartment', State FROM Apt1 UNION ALL SELECT 'consent', Status FROM TongRegister"),
             (QStringList{"deposit|1", "withdrawal|2", "apartment|2", "consent|1"}));
 }
+
+TEST_F(ConsoleTest, ADocumentTheLibraryHeldBackStaysWaiting) {
+  // The library's header check moved the withdrawal document into its error folder and sent the
+  // rest: only the deposit is recorded as sent.
+  depositBatch(tomorrow(), {"30100000011"});
+  withdrawalBatch(tomorrow(), {"30100000029"});
+  exec("UPDATE BankCode SET SENDVERSION = '0' WHERE Id = '11'");
+  bank_->headerCheckRefuses = {QStringLiteral("Tong21_1")};
+  auto c = console(Mode::Send);
+  c->start();
+  c->pressSend();
+  EXPECT_TRUE(c->sent());
+  EXPECT_EQ(rows("SELECT State FROM Tong1 UNION ALL SELECT State FROM Tong21"), (QStringList{"2", "1"}));
+  EXPECT_EQ(messages_.texts(QStringLiteral("error")),
+            QStringList{"송신 파일 \"Tong21_1\"(TO210)은 통신 프로그램의 헤더 검사에서 오류로 걸러져 송신되지 않았습니다. 이 자료는 "
+                        "송신대기로 남습니다."});
+}
