@@ -101,7 +101,7 @@ bool EdiConsole::settleInterruptedSend() {
   }
 
   show(QStringLiteral("지난 송신이 중단되었습니다. 은행에 전달된 자료를 확인합니다."));
-  s_.log.log(QStringLiteral("지난 송신이 중단되어 배달결과로 전달 여부를 확인합니다."), true);
+  s_.log.log(QStringLiteral("지난 송신이 중단되어 배달결과로 전달 여부를 확인합니다."));
   QList<documents::SentDocument> arrived, missing, unknown;
   if (intent) {
     SendIntent open = *intent;

@@ -215,6 +215,14 @@ void ConsoleTest::consentRow(const QString& institution, const QString& account,
              {"NapbuNO", payer}, {"NAME", QStringLiteral("홍길동")}, {"JuminNO", "8001011234567"}, {"Status", status}});
 }
 
+void ConsoleTest::sendBrokenAfterUpload() {
+  bank_->breakAfterUpload = true;
+  auto broken = console(console::Mode::Send);
+  broken->start();
+  broken->pressSend();
+  bank_->breakAfterUpload = false;
+}
+
 std::unique_ptr<console::EdiConsole> ConsoleTest::console(console::Mode mode, bool failureHandling) {
   console::EdiConsole::Services s{connection(), folders_, *log_, messages_, clock_, api_ ? *api_ : *bank_, preview_,
                                   failureHandling, nullptr,

@@ -91,6 +91,9 @@ class ConsoleTest : public ::testing::Test {
   qint64 apartmentBatch(const QDate& date, const QStringList& accounts);
   void consentRow(const QString& institution, const QString& account, const QString& payer, int status);
 
+  // A send of what waits whose upload reaches the bank and then breaks off: the batches stay
+  // waiting and the console keeps the intent for the next send to settle.
+  void sendBrokenAfterUpload();
   // A console in `mode` over the fixture's services.
   std::unique_ptr<console::EdiConsole> console(console::Mode mode, bool failureHandling = false);
   // Every file of a folder, sorted.

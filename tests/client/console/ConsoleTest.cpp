@@ -490,17 +490,12 @@ TEST_F(ConsoleTest, AnInterruptedSendIsSettledByTheDeliveryListNeverSentTwice) {
   clock_.advanceSeconds(60);
   const qint64 second = depositBatch(tomorrow(), {"30100000029"});
   messages_.answerYes();  // the same-date warning
-  bank_->breakAfterUpload = true;
-  auto broken = console(Mode::Send);
-  broken->start();
-  broken->pressSend();
-  EXPECT_FALSE(broken->sent());
+  sendBrokenAfterUpload();
   EXPECT_TRUE(intentWaits(folders_));
   EXPECT_EQ(bank_->received.size(), 2);
   EXPECT_EQ(rows(QStringLiteral("SELECT State FROM Tong1 WHERE TongID = %1").arg(second)), QStringList{"1"});
 
   // The next send asks the list first: one record more than before the upload, so it arrived.
-  bank_->breakAfterUpload = false;
   bank_->calls.clear();
   messages_.clear();
   clock_.advanceSeconds(60);
@@ -556,11 +551,7 @@ TEST_F(ConsoleTest, AnInterruptedSendThatNeverArrivedGoesOnce) {
 
 TEST_F(ConsoleTest, WhenTheListCannotTellTheUserDecidesAndNoIsTheDefault) {
   depositBatch(tomorrow(), {"30100000011"});
-  bank_->breakAfterUpload = true;
-  auto broken = console(Mode::Send);
-  broken->start();
-  broken->pressSend();
-  bank_->breakAfterUpload = false;
+  sendBrokenAfterUpload();
   bank_->listCode = -1;
 
   messages_.clear();

@@ -176,11 +176,7 @@ TEST_F(ConsoleForms, TheMainWindowsEntriesCheckTheCutOffFirst) {
 TEST_F(ConsoleForms, ASendThatCannotBeSettledIsRefusedInRed) {
   // The last upload broke off after it reached the bank, and the delivery list cannot be had.
   depositBatch(tomorrow(), {"30100000011"});
-  bank_->breakAfterUpload = true;
-  auto broken = console(Mode::Send);
-  broken->start();
-  broken->pressSend();
-  bank_->breakAfterUpload = false;
+  sendBrokenAfterUpload();
   bank_->listCode = -1;
 
   messages_.answerNo();

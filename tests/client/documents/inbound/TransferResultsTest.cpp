@@ -270,23 +270,19 @@ TEST_F(TransferResults, DamagedFilesApplyWholeOrNotAtAll) {
   received(QStringLiteral("TR001"), joined(good).chopped(2));
   EXPECT_TRUE(process());
   EXPECT_EQ(results_.lines.size(), 2);
-  received(QStringLiteral("TR001"), joined(good) + "E00");
-  try {
-    process();
-    ADD_FAILURE() << "a cut record was read";
-  } catch (const ProcessingError& e) {
-    EXPECT_TRUE(e.message().contains(QStringLiteral("7번째 줄(1201번째 바이트): 파일 끝의 3바이트는 198바이트 레코드가 아닙니다.")))
-        << e.message().toStdString();
-  }
-
-  // A file shifted by one byte is read as neither format.
-  received(QStringLiteral("TR001"), " " + joined(good));
-  try {
-    process();
-    ADD_FAILURE() << "a shifted file was read";
-  } catch (const ProcessingError& e) {
-    EXPECT_TRUE(e.message().contains(QStringLiteral("1번째 줄(79번째 바이트): 78바이트 레코드가 끝나는 곳에 줄바꿈(CR LF)이 없습니다.")))
-        << e.message().toStdString();
+  // A cut record at the end, and a file shifted by one byte (read as neither format).
+  const std::pair<QByteArray, const char*> unread[] = {
+      {joined(good) + "E00", "7번째 줄(1201번째 바이트): 파일 끝의 3바이트는 198바이트 레코드가 아닙니다."},
+      {" " + joined(good), "1번째 줄(79번째 바이트): 78바이트 레코드가 끝나는 곳에 줄바꿈(CR LF)이 없습니다."},
+  };
+  for (const auto& [bytes, message] : unread) {
+    received(QStringLiteral("TR001"), bytes);
+    try {
+      process();
+      ADD_FAILURE() << message;
+    } catch (const ProcessingError& e) {
+      EXPECT_TRUE(e.message().contains(QString::fromUtf8(message))) << e.message().toStdString();
+    }
   }
 }
 
