@@ -24,8 +24,10 @@
 #include "client/app/utilities/CommunicationSettings.h"
 #include "client/batches/forms/BatchScreens.h"
 #include "client/codes/forms/CodeDialogs.h"
+#include "client/consent/forms/RegisterScreen.h"
 #include "client/console/forms/ConsoleDialogs.h"
 #include "client/db/TDM1.h"
+#include "client/import/forms/ImportDialogs.h"
 #include "common/Clock.h"
 #include "common/widgets/QtChoosers.h"
 #include "common/widgets/QtMessages.h"
@@ -42,6 +44,8 @@ void registerAreas(TfmMain& window, AppContext& context, db::TDM1& dataModule) {
   codes::registerCodeDialogs(catalog, context, dataModule, &window);
   console::registerConsole(catalog, context, dataModule, &window);
   batches::registerBatchScreens(catalog, context, dataModule, &window);
+  consent::registerConsentRegister(catalog, context, dataModule, &window);
+  imports::registerImportActions(catalog, context, dataModule, &window);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "platform/shell/Shell.h"
 #include "tests/support/ScriptedChoosers.h"
 #include "client/app/LibraryFolders.h"
+#include "client/app/calendar/AccountChecks.h"
+#include "client/consent/ConsentRegister.h"
 #include "client/app/utilities/TesselApi.h"
 #include "common/Cp949.h"
 #include "common/ScrambleKey.h"
@@ -186,6 +188,53 @@ TEST_F(Road, TheMainWindowsMenusRunTheRoad) {
   entry(QStringLiteral("수신"))->trigger();
   EXPECT_EQ(rows("SELECT State FROM Tong1"), QStringList{"3"});
   EXPECT_EQ(seen, (QStringList{"송신:송신 성공.", "수신:수신된 자료의 처리가 완료되었습니다."})) << sessionLog();
+}
+
+TEST_F(Road, TwoPayersEnteredInTheRegisterAreRegisteredThroughTheServer) {
+  // The user enters two payers on the register screen.
+  KontraLibrary kontra(binFolder());
+  const AccountChecks accounts(kontra, folders_);
+  consent::RegisterContext context{*module_, messages_, *log_, clock_, accounts, nullptr, folders_.program};
+  consent::ConsentRegister screen(context);
+  ASSERT_TRUE(screen.open());
+  ASSERT_EQ(screen.institutions().value(0).caption, QStringLiteral("대량출금-가온데모상사"))
+      << screen.institutions().size() << rows("select name,toid210,apid10  from usercode").join(u' ').toStdString();
+  ASSERT_TRUE(screen.toggleContinuous());
+  for (const auto& [account, payer] : {std::pair{"301-00-000011", "p1"}, std::pair{"301-00-000027", "p2"}}) {
+    if (!screen.inserting()) {
+      ASSERT_TRUE(screen.insert());
+    }
+    screen.setValue(QStringLiteral("Bankcd"), QStringLiteral("11"));
+    screen.setValue(QStringLiteral("Bankno"), QString::fromLatin1(account));
+    screen.setValue(QStringLiteral("NAME"), QStringLiteral("김가온"));
+    screen.chooseInstitution(0);
+    screen.setValue(QStringLiteral("JuminNO"), QStringLiteral("8001011234567"));
+    screen.setValue(QStringLiteral("NapbuNO"), QString::fromLatin1(payer));
+    ASSERT_TRUE(screen.save()) << messages_.log().join(u'\n').toStdString();
+  }
+  screen.cancel();
+  EXPECT_EQ(screen.statusItemText(0), QStringLiteral("등록대기(2)"));
+
+  // The console sends them as the consent document and the bank registers both.
+  auto send = console(Mode::Send);
+  send->start();
+  ASSERT_TRUE(send->prepared()) << send->view().message.toStdString();
+  send->pressSend();
+  ASSERT_TRUE(send->sent()) << send->view().message.toStdString() << "\n" << sessionLog();
+  EXPECT_EQ(rows("SELECT NapbuNO, Status, Senddate FROM TongRegister ORDER BY NapbuNO"),
+            (QStringList{"P1|1|2024-05-16 10:00:00", "P2|1|2024-05-16 10:00:00"}));
+  auto receive = console(Mode::Receive);
+  receive->start();
+  ASSERT_TRUE(receive->received()) << receive->view().message.toStdString();
+  EXPECT_EQ(rows("SELECT NapbuNO, Status, ResultYN, ResultCD FROM TongRegister ORDER BY NapbuNO"),
+            (QStringList{"P1|2|1|0", "P2|2|1|0"}));
+
+  // The register shows them registered.
+  consent::ConsentRegister again(context);
+  ASSERT_TRUE(again.open());
+  EXPECT_EQ(again.statusItemText(2), QStringLiteral("등록완료(2)"));
+  EXPECT_EQ(QStringList({again.cellText(0, 0), again.cellText(0, 9), again.cellText(1, 0)}),
+            (QStringList{"등록완료", "정상처리", "등록완료"}));
 }
 
 }  // namespace
