@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "client/console/SendResults.h"
 #include "common/Cp949.h"
 #include "common/Texts.h"
 
@@ -26,10 +27,6 @@ QString keyOf(const QString& name, const QString& receiver, qint64 size) {
 }
 QString keyOf(const documents::SentDocument& d) { return keyOf(d.name, d.receiver, d.size); }
 QString keyOf(const DeliveryRecord& r) { return keyOf(r.name, r.receiver, r.size); }
-
-QString part(const QByteArray& line, int offset, int length = -1) {
-  return cp949::decodeLossy(line.mid(offset, length)).trimmed();
-}
 
 QByteArray encoded(const QString& text) { return cp949::encode(text).value_or(text.toUtf8()); }
 
@@ -51,13 +48,8 @@ std::optional<QList<DeliveryRecord>> readDeliveryList(const QString& path) {
   for (QByteArray l : f.readAll().split('\n')) {
     if (l.endsWith('\r')) l.chop(1);
     if (l.trimmed().isEmpty()) continue;
-    DeliveryRecord r;
-    r.name = part(l, 3, 8);
-    r.receiver = part(l, 20, 10);
-    r.sent = part(l, 31, 10);
-    r.size = part(l, 59, 12).toLongLong();
-    r.error = part(l, 73);
-    out << r;
+    const TResultRecord r = readResultRecord(l);
+    out << DeliveryRecord{r.docName, r.receiverId, r.sendTime.toString(QStringLiteral("yyMMddHHmm")), r.size, r.error};
   }
   return out;
 }

@@ -31,8 +31,8 @@ struct DeliveryRecord {
   QString error;     // empty when delivered normally
 };
 
-// The records of a delivery-list file (88 characters and CR LF per record); nothing when it
-// cannot be read.
+// The records of a delivery-list file (one record a line, read as the send-result view reads
+// them); nothing when it cannot be read.
 std::optional<QList<DeliveryRecord>> readDeliveryList(const QString& path);
 
 struct SendIntent {
