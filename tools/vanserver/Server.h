@@ -29,6 +29,7 @@ struct ServerOptions {
   int frameSeconds = 20;                       // a request frame, once begun, arrives within this
   int loginDelayMs = 500;                      // the first delay after a failed login; doubles
   QString fixedNow;                            // YYYYMMDDhhmmss for every time stamp, or empty
+  int ackDelayMs = 0;                          // pause between delivering an upload and saying so (tests)
   bool verbose = false;
 };
 

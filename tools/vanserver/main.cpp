@@ -41,6 +41,7 @@ const char kHelp[] =
     "  --login-delay MS   로그인 실패 뒤 그 주소의 다음 로그인을 늦추는 시간 (기본 500,\n"
     "                     실패할 때마다 두 배, 최대 8초)\n"
     "  --now YYYYMMDDhhmmss  모든 시각을 이 값으로 기록 (시험용)\n"
+    "  --ack-delay MS     송신파일을 배달한 뒤 응답하기 전에 기다립니다 (시험용)\n"
     "  --verbose          서버 기록을 stderr 에도 씁니다\n"
     "  --help             이 도움말\n"
     "\n"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     else if (a == QLatin1String("--max-per-address")) ok = (o.maxPerAddress = v.toInt(&ok)) > 0 && ok;
     else if (a == QLatin1String("--frame-timeout")) ok = (o.frameSeconds = v.toInt(&ok)) > 0 && ok;
     else if (a == QLatin1String("--login-delay")) ok = (o.loginDelayMs = v.toInt(&ok)) >= 0 && ok;
+    else if (a == QLatin1String("--ack-delay")) ok = (o.ackDelayMs = v.toInt(&ok)) >= 0 && ok;
     else if (a == QLatin1String("--now")) {
       o.fixedNow = v;
       ok = QRegularExpression(QStringLiteral("^\\d{14}$")).match(v).hasMatch();
