@@ -243,7 +243,9 @@ TEST_F(Livestock, TheAnswerIsReadByPositions) {
   for (const Case& c : cases) {
     const auto a = parseLivestockAnswer(c.line);
     ASSERT_EQ(a.has_value(), c.parsed.has_value()) << c.line.toStdString();
-    if (a) EXPECT_EQ((QStringList{a->oldAccount, a->bankCode, a->newAccount}), *c.parsed);
+    if (a) {
+      EXPECT_EQ((QStringList{a->oldAccount, a->bankCode, a->newAccount}), *c.parsed);
+    }
   }
 }
 
