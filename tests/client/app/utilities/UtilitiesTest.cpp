@@ -23,15 +23,8 @@ namespace {
 
 QByteArray cp949Bytes(const QString& text) { return cp949::encode(text).value(); }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-  QFile f(path);
+QByteArray golden(const char* name) {
+  QFile f(sourceFolder() + QStringLiteral("/tests/client/app/utilities/data/") + QString::fromLatin1(name));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -98,7 +91,7 @@ class Memo : public UtilityFixture {};
 
 TEST_F(Memo, EditsLoadsAndSavesCp949WithCrLfAndAsksBeforeDroppingChanges) {
   const QString memo = home.path("memo.txt");
-  writeFile(memo, cp949Bytes(QStringLiteral("첫 줄\r\n둘째 줄\r\n")));
+  home.write("memo.txt", cp949Bytes(QStringLiteral("첫 줄\r\n둘째 줄\r\n")));
   MemoEditor e(MemoEditor::Mode::Memo, messages, choosers, folders.program);
   e.start();
   EXPECT_EQ(e.caption(), QStringLiteral("메모 파일 보기"));
@@ -128,7 +121,7 @@ TEST_F(Memo, EditsLoadsAndSavesCp949WithCrLfAndAsksBeforeDroppingChanges) {
   const QString saved = home.path("saved.txt");
   choosers.choose(saved);
   ASSERT_TRUE(e.save());
-  EXPECT_EQ(readFile(saved), cp949Bytes(QStringLiteral("첫 줄\r\n고친 줄\r\n")));
+  EXPECT_EQ(home.read("saved.txt"), cp949Bytes(QStringLiteral("첫 줄\r\n고친 줄\r\n")));
   EXPECT_FALSE(e.canSave());
   EXPECT_TRUE(e.mayClose()) << "nothing unsaved: no question";
 
@@ -136,7 +129,7 @@ TEST_F(Memo, EditsLoadsAndSavesCp949WithCrLfAndAsksBeforeDroppingChanges) {
   e.edited(QStringLiteral("웃음 😀"));
   choosers.choose(saved);
   EXPECT_FALSE(e.save());
-  EXPECT_EQ(readFile(saved), cp949Bytes(QStringLiteral("첫 줄\r\n고친 줄\r\n")));
+  EXPECT_EQ(home.read("saved.txt"), cp949Bytes(QStringLiteral("첫 줄\r\n고친 줄\r\n")));
   messages.answerNo();
   EXPECT_FALSE(e.mayClose());
   EXPECT_EQ(messages.texts("confirm").last(),
@@ -146,7 +139,7 @@ TEST_F(Memo, EditsLoadsAndSavesCp949WithCrLfAndAsksBeforeDroppingChanges) {
 
 TEST_F(Memo, AFileThatCannotBeReadLeavesTheEditorEmpty) {
   MemoEditor e(MemoEditor::Mode::Memo, messages, choosers, folders.program);
-  writeFile(home.path("a.txt"), "text");
+  home.write("a.txt", "text");
   ASSERT_TRUE(e.load(home.path("a.txt")));
   EXPECT_FALSE(e.load(home.path("missing.txt")));
   EXPECT_TRUE(e.text().isEmpty());
@@ -164,7 +157,7 @@ TEST_F(Memo, TheNoticeViewerShowsTheNoticeFileReadOnlyOrSaysThereIsNone) {
   EXPECT_FALSE(none.canChooseFile());
   EXPECT_FALSE(none.chooseFile());
 
-  writeFile(home.path("Result/Notice.inf"), cp949Bytes(QStringLiteral("12월 정기 점검 안내\r\n02:00 ~ 06:00\r\n")));
+  home.write("Result/Notice.inf", cp949Bytes(QStringLiteral("12월 정기 점검 안내\r\n02:00 ~ 06:00\r\n")));
   MemoEditor notice(MemoEditor::Mode::Notice, messages, choosers, folders.program);
   notice.start();
   EXPECT_EQ(notice.text(), QStringLiteral("12월 정기 점검 안내\n02:00 ~ 06:00\n"));
@@ -191,10 +184,6 @@ class Livestock : public UtilityFixture {
     return rows(data.connection(), QStringLiteral("SELECT Apt2ID, BankCode, BankNo FROM Apt2 ORDER BY Apt2ID"));
   }
   QString request() const { return home.path("Send/Convert"); }
-  QString answer() const { return home.path("Recv/Convert"); }
-  QByteArray golden(const char* name) const {
-    return readFile(sourceFolder() + QStringLiteral("/tests/client/app/utilities/data/") + QString::fromLatin1(name));
-  }
 
   db::TDM1 data;
 };
@@ -214,7 +203,7 @@ TEST_F(Livestock, TheRequestListsEveryLivestockAccountAfterAsking) {
   messages.clear();
   messages.answer(MsgButton::Ok);
   EXPECT_EQ(requestLivestockConversion(messages, data.connection(), folders.program), 2);
-  EXPECT_EQ(readFile(request()), golden("livestock-request.txt"));
+  EXPECT_EQ(home.read("Send/Convert"), golden("livestock-request.txt"));
   EXPECT_EQ(messages.log().size(), 2);
   EXPECT_EQ(messages.log().front(), question);
 }
@@ -254,8 +243,8 @@ TEST_F(Livestock, TheAnswerChangesTheLivestockAccountsOnly) {
   addDetail(2, "16", "30199887766");
   addDetail(3, "11", "3011234567890");  // the same number at another bank stays
   addDetail(4, "16", "30100000000");    // not in the answer: stays
-  writeFile(answer(), golden("livestock-answer.txt"));
-  writeFile(home.path("Recv/other.dat"), "received beside it");
+  home.write("Recv/Convert", golden("livestock-answer.txt"));
+  home.write("Recv/other.dat", "received beside it");
   const std::optional<int> changed = applyLivestockAnswer(messages, data.connection(), folders.program);
   ASSERT_EQ(changed, 2);
   EXPECT_EQ(details(), (QStringList{"1|11|123456789012", "2|20|12345678901234", "3|11|3011234567890",
@@ -271,7 +260,7 @@ TEST_F(Livestock, TheAnswerChangesTheLivestockAccountsOnly) {
 TEST_F(Livestock, WithoutTheAnswerFileNothingChangesAndItSaysSo) {
   addDetail(1, "16", "3011234567890");
   for (bool otherFile : {false, true}) {
-    if (otherFile) writeFile(home.path("Recv/other.dat"), "x");
+    if (otherFile) home.write("Recv/other.dat", "x");
     messages.clear();
     EXPECT_FALSE(applyLivestockAnswer(messages, data.connection(), folders.program));
     EXPECT_EQ(messages.log(), QStringList{QStringLiteral("information: 파일이 존재하지 않습니다")});
@@ -282,7 +271,7 @@ TEST_F(Livestock, WithoutTheAnswerFileNothingChangesAndItSaysSo) {
 TEST_F(Livestock, AFailingUpdateChangesNothing) {
   addDetail(1, "16", "3011234567890");
   addDetail(2, "16", "30199887766");
-  writeFile(answer(), golden("livestock-answer.txt"));
+  home.write("Recv/Convert", golden("livestock-answer.txt"));
   // The second update fails: the first must not stay.
   data.connection().execOrThrow(QStringLiteral(
       "CREATE TRIGGER refuse BEFORE UPDATE ON Apt2 WHEN NEW.BankCode = '20' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
