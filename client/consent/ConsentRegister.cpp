@@ -236,6 +236,11 @@ bool ConsentRegister::insert() {
   // A new row changes none of the rows with the bank, so the row lock does not hold it back
   // (the grid's selection follows the cursor, which may well rest on such a row).
   if (!isEnabled(RegisterCommand::Insert)) return false;
+  if (institutions_.isEmpty()) {
+    // Every row belongs to a withdrawal or apartment institution: without one nothing can be saved.
+    context_.messages.information(QStringLiteral("환경설정의 이용자설정에서 기관코드을 등록하신 후 작업하십시오."));
+    return false;
+  }
   // Continuous entry keeps the institution of the row just saved: a list is usually entered
   // for one institution.
   const QVariant institution = continuous_ ? pending_.value(QStringLiteral("Giganid")) : QVariant();
