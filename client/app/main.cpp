@@ -27,6 +27,7 @@
 #include "client/consent/forms/RegisterScreen.h"
 #include "client/console/forms/ConsoleDialogs.h"
 #include "client/db/TDM1.h"
+#include "client/import/forms/ImportDialogs.h"
 #include "common/Clock.h"
 #include "common/widgets/QtChoosers.h"
 #include "common/widgets/QtMessages.h"
@@ -44,6 +45,7 @@ void registerAreas(TfmMain& window, AppContext& context, db::TDM1& dataModule) {
   console::registerConsole(catalog, context, dataModule, &window);
   batches::registerBatchScreens(catalog, context, dataModule, &window);
   consent::registerConsentRegister(catalog, context, dataModule, &window);
+  imports::registerImportActions(catalog, context, dataModule, &window);
 }
 
 }  // namespace
