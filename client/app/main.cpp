@@ -28,6 +28,8 @@
 #include "client/console/forms/ConsoleDialogs.h"
 #include "client/db/TDM1.h"
 #include "client/import/forms/ImportDialogs.h"
+#include "client/maintenance/UpgradeService.h"
+#include "client/maintenance/forms/MaintenanceDesk.h"
 #include "common/Clock.h"
 #include "common/widgets/QtChoosers.h"
 #include "common/widgets/QtMessages.h"
@@ -93,9 +95,17 @@ int main(int argc, char* argv[]) {
   // The data module opens nothing until the main window's first show.
   db::TDM1 dataModule(folders.data);
   DataModuleLink data(dataModule, folders.data, messages, log);
+  // Data maintenance, the upgrade check and the backups after an upgrade (the window runs the
+  // check while it is created).
+  maintenance::MaintenanceDesk maintenanceDesk(context, data);
   TfmMain::Services services;
   services.data = &data;
+  services.upgrade = &maintenanceDesk;
+  services.backup = &maintenanceDesk;
   services.arguments = application.arguments();
+  // The first start of a version the upgrade check announced: as after an upgrade.
+  if (services.arguments.size() == 1 && maintenance::upgradeJustInstalled(folders.program, app::kVersion))
+    services.arguments << QStringLiteral("UPGRADE");
   services.setApplicationTitle = [&](const QString& title) {
     messages.setApplicationTitle(title);
     // From now on this copy runs under the title: later starts end silently.
@@ -105,6 +115,7 @@ int main(int argc, char* argv[]) {
   if (window.endRequested()) return 0;
   messages.setParentWindow(&window);
   registerAreas(window, context, dataModule);
+  maintenanceDesk.attach(window.catalog(), &window);
 
   window.show();
   startWindow.reset();
