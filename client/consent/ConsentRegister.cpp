@@ -485,9 +485,10 @@ bool ConsentRegister::exportList() {
   return spreadsheet_.exportList(*this);
 }
 
-ImportOutcome ConsentRegister::importRows(const QList<QStringList>& grid, const QString& layoutName) {
+ImportOutcome ConsentRegister::importRows(const QList<QStringList>& grid, const QString& layoutName,
+                                          const QList<int>& rowNumbers) {
   cancel();
-  const ImportOutcome outcome = importRegisterRows(context_, grid, layoutName, caption(), banks_, institutions_);
+  const ImportOutcome outcome = importRegisterRows(context_, grid, rowNumbers, layoutName, caption(), banks_, institutions_);
   if (outcome.appended > 0) {
     if (const db::Status s = reload(currentId()); !s) postFailed(s);
     refreshCounts();
