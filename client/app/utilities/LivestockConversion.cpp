@@ -25,7 +25,9 @@ std::optional<LivestockAnswer> parseLivestockAnswer(const QString& line) {
   a.oldAccount = line.mid(3, 13).trimmed();
   a.bankCode = line.mid(32, 2);
   a.newAccount = (a.bankCode == QStringLiteral("11") ? line.mid(19, 12) : line.mid(17, 14)).trimmed();
-  if (a.oldAccount.isEmpty() || a.newAccount.isEmpty() || a.bankCode.trimmed().size() != 2) return std::nullopt;
+  auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+  const bool bankDigits = a.bankCode.size() == 2 && digit(a.bankCode.at(0)) && digit(a.bankCode.at(1));
+  if (a.oldAccount.isEmpty() || a.newAccount.isEmpty() || !bankDigits) return std::nullopt;
   return a;
 }
 

@@ -228,6 +228,7 @@ TEST_F(Livestock, TheAnswerIsReadByPositions) {
       {"D1630199887766   12345678901234 20", QStringList{"30199887766", "20", "12345678901234"}},
       {"D163011234567890 00123456789012 1", std::nullopt},  // cut short
       {"D16              00123456789012 11", std::nullopt},  // no old account
+      {"D163011234567890 00123456789012 1 ", std::nullopt},  // no bank code
   };
   for (const Case& c : cases) {
     const auto a = parseLivestockAnswer(c.line);
