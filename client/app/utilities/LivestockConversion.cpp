@@ -58,8 +58,11 @@ int requestLivestockConversion(Messages& messages, db::Connection& connection, c
     messages.error(QStringLiteral("\"%1\" 파일을 만들 수 없습니다.\r%2").arg(QDir::toNativeSeparators(path), file.errorString()));
     return 0;
   }
-  messages.information(QStringLiteral("축협계좌 %1건의 변환 요청 파일을 만들었습니다.\r다음 송신 때 함께 보내집니다.")
-                           .arg(lines.size()));
+  // Only what was done is said: the send step of the console clears the send folder before it
+  // writes the batches, so the file is not promised to travel with the next transmission.
+  messages.information(QStringLiteral("축협계좌 %1건의 변환 요청 파일을 만들었습니다.\r%2")
+                           .arg(lines.size())
+                           .arg(QDir::toNativeSeparators(path)));
   return lines.size();
 }
 
