@@ -52,6 +52,11 @@ bool SessionDriver::ask(const QString& text) {
   return asker.confirm(text, true, false);
 }
 
+std::optional<QString> SessionDriver::otpResponse(const QString& randomNumber) {
+  if (setup_.unattended) return std::nullopt;
+  return view_.otpResponse(randomNumber);
+}
+
 bool SessionDriver::open() {
   send_ = receive_ = kNotReached;
   if (comType_ != tessel::comm::NotConfigured) return true;
@@ -265,6 +270,10 @@ void SessionDriver::modemSession() {
     notifier_->notice(QStringLiteral("포트오픈 : 포트 열기 실패입니다.[IC]"));
     return;
   }
+  if (run.preparationFailed) {
+    send_ = *run.preparationFailed;
+    return;
+  }
   finish(run.outcome);
 }
 
@@ -277,6 +286,8 @@ void SessionDriver::finish(const TransferOutcome& outcome) {
     if (user_.option(Option::Delete)) deleteSentFiles();
     notifier_->notice(QStringLiteral(" [%1개 파일] 송신 완료되었습니다. ").arg(outcome.files));
     send_ = outcome.files;
+  } else if (outcome.sendFailed) {
+    send_ = -1;
   }
   if (receivesDocuments(mode)) {
     if (outcome.batchReceived) {
@@ -285,6 +296,7 @@ void SessionDriver::finish(const TransferOutcome& outcome) {
           {tessel::folderPath(user_.recvDir), resultDir(), user_.option(Option::Append)}, *notifier_);
       const int count = processing.run();
       flags_ = processing.flags();
+      flags_.notice = flags_.notice || outcome.noticeReceived;
       if (count < 1) {
         notifier_->notice(QStringLiteral(" 수신후 자료처리중 오류발생! "));
         receive_ = -10;
@@ -299,6 +311,7 @@ void SessionDriver::finish(const TransferOutcome& outcome) {
       receive_ = -1;
     }
   }
+  if (!outcome.batchReceived && outcome.noticeReceived) flags_.notice = true;
   if (isResultMode(mode)) receive_ = outcome.resultListOk ? 1 : -1;
 }
 

@@ -166,7 +166,7 @@ ModemSetupLogic::ModemSetupLogic(TesselApp& app, Messages& messages, Dialup& dia
 
 void ModemSetupLogic::searchModem(const std::function<void(const QString&)>& label) {
   label(QStringLiteral("모뎀 찾기중..."));
-  const std::optional<int> port = dialup_.searchModem(label);
+  const std::optional<int> port = dialup_.searchModem(values, label);
   label(QString());
   if (!port) {
     messages_.information(QStringLiteral("모뎀을 찾을수 없습니다."));
