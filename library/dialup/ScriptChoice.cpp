@@ -11,9 +11,9 @@ enum class Line { Leased, HighSpeed, First, Second, None };
 Line lineOf(const QString& connectionType) {
   QString t = connectionType.trimmed();
   if (t.startsWith(u'<') && t.endsWith(u'>')) t = t.mid(1, t.size() - 2).trimmed();
-  else if (t.endsWith(QStringLiteral("망")) && t != QLatin1String("고속망")) t.chop(1);
-  if (t == QLatin1String("전용선")) return Line::Leased;
-  if (t == QLatin1String("고속망")) return Line::HighSpeed;
+  else if (t.endsWith(QStringLiteral("망")) && t != QStringLiteral("고속망")) t.chop(1);
+  if (t == QStringLiteral("전용선")) return Line::Leased;
+  if (t == QStringLiteral("고속망")) return Line::HighSpeed;
   if (t == defaults::kAccessNumber1) return Line::First;
   if (t == defaults::kAccessNumber2) return Line::Second;
   return Line::None;
