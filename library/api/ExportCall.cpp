@@ -15,10 +15,10 @@ ExportCall::ExportCall(const QString& key, const Environment& environment)
     : key_(key),
       libraryMessages_(gui_),
       messages_(environment.messages ? environment.messages : &libraryMessages_),
-      dialup_(environment.dialup ? environment.dialup : &noDialup_),
+      dialup_(environment.dialup ? environment.dialup : &systemDialup_),
       now_(environment.now ? environment.now : [] { return QDateTime::currentDateTime(); }),
       today_(environment.today ? environment.today : [now = now_] { return now().date(); }),
-      links_(environment.links ? environment.links : &noLinks_),
+      links_(environment.links ? environment.links : &systemLinks_),
       unattended_(environment.unattended),
       ownBoxes_(!environment.messages),
       modemFallback_(environment.modemFallbackMilliseconds) {

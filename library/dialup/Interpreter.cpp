@@ -58,7 +58,9 @@ void hangUp(ModemPort& port, const std::function<void(const QString&)>& status) 
       port.send("+");
       port.delay(200);
     }
-    const bool attention = port.waitFor({"OK"}) == 0;
+    const int answer = port.waitFor({"OK"});
+    if (answer == ModemPort::kLineLost) break;  // the call ended meanwhile
+    const bool attention = answer == 0;
     // A line that cannot drop DTR cannot hang up that way: the modem is asked to, as the DTR
     // drop would have told it.
     if (!attention || !port.dtrHangsUp()) {

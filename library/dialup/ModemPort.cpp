@@ -62,6 +62,7 @@ void SerialModemPort::watch(const QByteArray& piece) {
 
 bool SerialModemPort::carrier() {
   if (const std::optional<bool> dcd = port_.carrier()) return *dcd;
+  if (port_.isOpen()) port_.poll();  // a NO CARRIER that is already there counts
   return virtualCarrier_ && port_.isOpen() && !port_.lineLost();
 }
 

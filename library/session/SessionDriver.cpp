@@ -100,7 +100,7 @@ SessionDriver::StartOutcome SessionDriver::start(const Conditions& conditions) {
     case tessel::comm::Internet: tcpSession(false); break;
     case tessel::comm::Ppp:
       if (tcpSession(true) == TcpEnd::DialFailed && user_.option(Option::TryModem)) {
-        notifier_->status(QStringLiteral("PPP접속 실패로 모뎀접속을 시도합니다."));
+        notifier_->progress(QStringLiteral("PPP접속 실패로 모뎀접속을 시도합니다."));
         if (pause(setup_.modemFallbackMilliseconds)) modemSession();
       }
       break;

@@ -250,6 +250,8 @@ bool SerialPort::startTransfer(bool sending, const QString& path, QString* error
   if (transfer_) return refuse(QStringLiteral("이미 전송중입니다."));
   transfer_ = std::make_unique<ZmodemTransfer>(fd_);
   transfer_->setStallMilliseconds(stallMs_);
+  transfer_->setCutAfter(cutAfter_);
+  cutAfter_ = 0;
   // What arrived after the last wait (the far side's first ZMODEM frame) is the program's.
   if (!transfer_->start(sending ? ZmodemTransfer::Direction::Send : ZmodemTransfer::Direction::Receive, path, buffer_)) {
     const QString why = transfer_->error();
@@ -278,8 +280,10 @@ void SerialPort::endTransfer() {
   bytes_ = transfer_->bytes();
   failed_ = !transfer_->ok();
   transferError_ = transfer_->error();
-  buffer_ = transfer_->leftover() + buffer_;
+  const QByteArray leftover = transfer_->leftover();
+  buffer_ = leftover + buffer_;
   transfer_.reset();
+  if (watcher_ && !leftover.isEmpty()) watcher_(leftover);
 }
 
 void SerialPort::abort() {

@@ -74,6 +74,8 @@ class SerialPort {
   QByteArray pending() const { return buffer_; }
   // Reads for `ms` milliseconds; false when the tick asked to stop.
   bool delay(int ms);
+  // Reads what has arrived, without waiting.
+  void poll() { readAvailable(0); }
   // Called with every piece of text that arrives (the modem layer watches for carrier changes).
   void setReceiveWatcher(std::function<void(const QByteArray&)> watcher) { watcher_ = std::move(watcher); }
 
@@ -97,6 +99,8 @@ class SerialPort {
   void abort();
   // A transfer during which the line stays silent this long is given up.
   void setStallMilliseconds(int ms) { stallMs_ = ms; }
+  // The next transfer is cut once this many bytes crossed the line (see ZmodemTransfer).
+  void setTransferCut(qint64 lineBytes) { cutAfter_ = lineBytes; }
 
  private:
   bool readAvailable(int waitMs);
@@ -119,6 +123,7 @@ class SerialPort {
   bool failed_ = false;
   QString transferError_;
   int stallMs_ = 30000;
+  qint64 cutAfter_ = 0;
 };
 
 // Devices a user may pick for a port: the serial ports the system has (/dev/ttyS*, /dev/ttyUSB*,

@@ -60,7 +60,7 @@ bool ZmodemTransfer::start(Direction direction, const QString& path, const QByte
   direction_ = direction;
   ok_ = aborted_ = false;
   error_.clear();
-  bytes_ = 0;
+  bytes_ = lineBytes_ = 0;
   leftover_.clear();
   toLine_.clear();
   report_.clear();
@@ -145,6 +145,7 @@ void ZmodemTransfer::relay(int waitMs) {
     const ssize_t got = ::read(line_, chunk, sizeof chunk);
     if (got > 0) {
       toProgram_.append(chunk, got);
+      lineBytes_ += got;
       quiet_.restart();
     } else if ((got < 0 && errno != EAGAIN && errno != EINTR) || (fds[0].revents & (POLLHUP | POLLERR))) {
       fail(QStringLiteral("회선이 끊어져 ZMODEM 전송이 중단되었습니다."));
@@ -181,6 +182,7 @@ bool ZmodemTransfer::flushToLine() {
     const ssize_t put = ::write(line_, toLine_.constData(), static_cast<size_t>(toLine_.size()));
     if (put > 0) {
       toLine_.remove(0, put);
+      lineBytes_ += put;
       quiet_.restart();
       continue;
     }
@@ -211,6 +213,10 @@ bool ZmodemTransfer::step(int ms) {
     }
     if (!error_.isEmpty()) {  // the line failed
       abort(error_);
+      return false;
+    }
+    if (cutAfter_ > 0 && lineBytes_ >= cutAfter_) {
+      abort(QStringLiteral("회선이 끊어져 ZMODEM 전송이 중단되었습니다."));
       return false;
     }
     if (stallMs_ > 0 && quiet_.elapsed() > stallMs_) {

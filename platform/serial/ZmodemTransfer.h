@@ -47,6 +47,9 @@ class ZmodemTransfer {
   // relay runs a moment longer so the far side hears it, then the program is killed.
   void abort(const QString& why = QString());
   void setStallMilliseconds(int ms) { stallMs_ = ms; }
+  // A line that breaks: the transfer is cut once this many bytes crossed the line (0: never).
+  // The VAN host plays a broken line with it.
+  void setCutAfter(qint64 lineBytes) { cutAfter_ = lineBytes; }
 
   // The lrzsz program, or empty when it is not installed.
   static QString program(Direction direction);
@@ -69,6 +72,8 @@ class ZmodemTransfer {
   QByteArray leftover_;
   QElapsedTimer quiet_;
   int stallMs_ = 30000;
+  qint64 cutAfter_ = 0;
+  qint64 lineBytes_ = 0;
   qint64 bytes_ = 0;
   bool ok_ = false;
   bool aborted_ = false;

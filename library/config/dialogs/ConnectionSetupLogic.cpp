@@ -176,6 +176,13 @@ void ModemSetupLogic::searchModem(const std::function<void(const QString&)>& lab
   values.port = QStringLiteral("COM%1").arg(*port);
 }
 
+void ModemSetupLogic::setDevice(const QString& port, const QString& device) {
+  const int number = comm::portNumber(port);
+  if (number < 1 || number > comm::kPortCount) return;
+  const QString d = device.trimmed();
+  values.devices[number - 1] = d == comm::defaultDevice(number) ? QString() : d;
+}
+
 bool ModemSetupLogic::accept(Field* focus) {
   if (values.phone1.trimmed().isEmpty() || values.phone2.trimmed().isEmpty()) {
     if (focus) *focus = values.phone1.trimmed().isEmpty() ? Field::Phone1 : Field::Phone2;
