@@ -25,7 +25,7 @@
 #include "client/app/calendar/AccountChecks.h"
 #include "client/app/calendar/BusinessCalendar.h"
 #include "client/batches/BatchWork.h"
-#include "client/batches/DepositDetails.h"
+#include "client/batches/BatchDetails.h"
 #include "client/batches/RowOperations.h"
 #include "client/batches/forms/TfmTong2.h"
 #include "client/db/TDM1.h"
@@ -116,7 +116,7 @@ Filled& filled() {
 void WholeCopy(benchmark::State& state) {
   Filled& f = filled();
   for (auto _ : state) {
-    const batches::CopyOutcome out = batches::copyDepositBatch(f.module.connection(), f.messages, kSource, false, QDate(2024, 3, 14));
+    const batches::CopyOutcome out = batches::copyBatch(f.module.connection(), f.messages, batches::BatchKind::deposit(), kSource, false, QDate(2024, 3, 14), QDate(2024, 3, 13));
     if (!out.status || out.rows != kDetails) state.SkipWithError("copy failed");
     state.PauseTiming();
     f.dropAllBut(kSource);
@@ -184,7 +184,7 @@ void RawInsert(benchmark::State& state) {
 void Recount(benchmark::State& state) {
   Filled& f = filled();
   for (auto _ : state) {
-    if (!batches::recount(f.module.connection(), batches::BatchTables::deposit(), kSource)) state.SkipWithError("recount failed");
+    if (!batches::recount(f.module.connection(), batches::BatchKind::deposit(), kSource)) state.SkipWithError("recount failed");
   }
 }
 
@@ -193,9 +193,9 @@ void DeleteBatch(benchmark::State& state) {
   batches::RowOpContext op{f.messages, f.log, f.module.connection()};
   for (auto _ : state) {
     state.PauseTiming();
-    const batches::CopyOutcome out = batches::copyDepositBatch(f.module.connection(), f.messages, kSource, false, QDate(2024, 3, 14));
+    const batches::CopyOutcome out = batches::copyBatch(f.module.connection(), f.messages, batches::BatchKind::deposit(), kSource, false, QDate(2024, 3, 14), QDate(2024, 3, 13));
     state.ResumeTiming();
-    const QList<qint64> gone = batches::deleteHeaders(op, batches::BatchTables::deposit(), QStringLiteral("대량입금-이용기관정보"), {},
+    const QList<qint64> gone = batches::deleteHeaders(op, batches::BatchKind::deposit().tables, QStringLiteral("대량입금-이용기관정보"), {},
                                                       out.newId);
     if (gone.size() != 1) state.SkipWithError("delete failed");
   }
@@ -208,7 +208,7 @@ batches::DetailOpening opening() {
 void OpenDetails(benchmark::State& state) {
   Filled& f = filled();
   for (auto _ : state) {
-    batches::DepositDetails details(f.context, opening(), batches::DetailOrder::None);
+    batches::BatchDetails details(f.context, batches::BatchKind::deposit(), opening(), 0);
     if (!details.open() || details.rowCount() != kDetails) state.SkipWithError("open failed");
     for (int r = 0; r < 30; ++r)
       for (int c = 0; c < 8; ++c) benchmark::DoNotOptimize(details.cellText(r, c));
@@ -218,7 +218,7 @@ void OpenDetails(benchmark::State& state) {
 void OpenGrid(benchmark::State& state) {
   Filled& f = filled();
   for (auto _ : state) {
-    batches::DepositDetails details(f.context, opening(), batches::DetailOrder::Account);
+    batches::BatchDetails details(f.context, batches::BatchKind::deposit(), opening(), 1);
     if (!details.open()) state.SkipWithError("open failed");
     batches::TfmTong2 form(details);
     form.show();
@@ -229,7 +229,7 @@ void OpenGrid(benchmark::State& state) {
 
 void ScrollScreen(benchmark::State& state) {
   Filled& f = filled();
-  batches::DepositDetails details(f.context, opening(), batches::DetailOrder::None);
+  batches::BatchDetails details(f.context, batches::BatchKind::deposit(), opening(), 0);
   if (!details.open()) state.SkipWithError("open failed");
   QRandomGenerator random(7);
   for (auto _ : state) {

@@ -52,6 +52,12 @@ bool FirmSettings::setAccountCheck(bool on) {
   return ini_.writeBool(kGeneral, QStringLiteral("KontraCheck"), on);
 }
 
+qint64 FirmSettings::apartmentLimit() const {
+  const int millions = ini_.readInteger(kGeneral, QStringLiteral("Apt"), 5);
+  // No limit at or below zero can be meant: every amount would be refused.
+  return static_cast<qint64>(millions > 0 ? millions : 5) * 1000000;
+}
+
 QString FirmSettings::noticeText() const { return ini_.readString(kGeneral, QStringLiteral("Notice"), app::kHelpDesk); }
 
 QString FirmSettings::pictureName() const {

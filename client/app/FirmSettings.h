@@ -22,6 +22,10 @@ class FirmSettings {
   bool accountCheck() const;     // default true
   bool setAccountCheck(bool on);
 
+  // The largest amount of one apartment detail, in won: key Apt, whole millions of won
+  // (default 5, so 5,000,000 won).
+  qint64 apartmentLimit() const;
+
   QString noticeText() const;    // default: the help-desk line
   QString pictureName() const;   // default "Main_Space.bmp"
   bool setPictureName(const QString& name);

@@ -22,7 +22,7 @@
 #include "client/app/forms/StartWindow.h"
 #include "client/app/forms/TfmMain.h"
 #include "client/app/utilities/CommunicationSettings.h"
-#include "client/batches/forms/DepositScreens.h"
+#include "client/batches/forms/BatchScreens.h"
 #include "client/codes/forms/CodeDialogs.h"
 #include "client/console/forms/ConsoleDialogs.h"
 #include "client/db/TDM1.h"
@@ -41,7 +41,7 @@ void registerAreas(TfmMain& window, AppContext& context, db::TDM1& dataModule) {
   catalog.setAction(Command::CommSettings, [&context](const MenuItem&) { runCommunicationSettings(context); });
   codes::registerCodeDialogs(catalog, context, dataModule, &window);
   console::registerConsole(catalog, context, dataModule, &window);
-  batches::registerDepositScreens(catalog, context, dataModule, &window);
+  batches::registerBatchScreens(catalog, context, dataModule, &window);
 }
 
 }  // namespace

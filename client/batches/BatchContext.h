@@ -1,6 +1,6 @@
 #pragma once
 // What the batch screens' logic is given: the data module, the user's dialogue, the monthly
-// log, the clock and calendar, and the account checks. Passed by reference; nothing is global.
+// log, the clock and calendar, the account checks and the settings file. Passed by reference; nothing is global.
 
 #include <QString>
 
@@ -25,6 +25,7 @@ struct BatchContext {
   const BusinessCalendar& calendar;
   const AccountChecks& accounts;
   QString programFolder;  // with a trailing '/'
+  QString settingsFile = {};  // "Firm.ini"; empty: the one in the program folder
 };
 
 }  // namespace batches

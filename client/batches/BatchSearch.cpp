@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "client/batches/BatchKind.h"
 #include "client/batches/RowSet.h"
 #include "common/Texts.h"
 
@@ -18,18 +19,18 @@ std::optional<QDate> searchDate(const QString& text, bool* valid) {
   return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
-QList<CodeItem> headerSearchInstitutions(db::Connection& connection, db::Status* status) {
+QList<CodeItem> headerSearchInstitutions(db::Connection& connection, const BatchKind& kind, db::Status* status) {
   QList<CodeItem> out{{QString(), QString()}};
-  db::Query q(connection, QStringLiteral("SELECT ToID10, Name FROM UserCode WHERE ToID10 <> ''"));
+  db::Query q(connection, QStringLiteral("SELECT %1, Name FROM UserCode WHERE %1 <> ''").arg(kind.institutionColumn));
   const db::Status s = q.exec();
   if (status) *status = s;
   while (s && q.next()) out.append({q.value(0).toString().trimmed(), q.value(1).toString()});
   return out;
 }
 
-QStringList detailSearchFundNames(db::Connection& connection, db::Status* status) {
+QStringList detailSearchFundNames(db::Connection& connection, const BatchKind& kind, db::Status* status) {
   QStringList out{QString()};
-  db::Query q(connection, QStringLiteral("SELECT Name FROM CodeV GROUP BY Name"));
+  db::Query q(connection, QStringLiteral("SELECT Name FROM %1 GROUP BY Name").arg(kind.fundTable));
   const db::Status s = q.exec();
   if (status) *status = s;
   while (s && q.next()) out << q.value(0).toString();
@@ -43,6 +44,11 @@ Condition headerCondition(const HeaderCriteria& criteria, const QDate& from, con
     parts << QStringLiteral("GiganID10 = :s_gigan");
     c.params.push_back({QStringLiteral(":s_gigan"), criteria.institution});
   }
+  // "Begins with", compared as text: no pattern characters, no case folding.
+  if (!criteria.groupName.isEmpty()) {
+    parts << QStringLiteral("substr(GroupName, 1, length(:s_group)) = :s_group");
+    c.params.push_back({QStringLiteral(":s_group"), criteria.groupName});
+  }
   if (from.isValid()) {
     parts << QStringLiteral("IcheDate >= :s_from");
     c.params.push_back({QStringLiteral(":s_from"), from});
@@ -55,12 +61,24 @@ Condition headerCondition(const HeaderCriteria& criteria, const QDate& from, con
   return c;
 }
 
-Condition detailCondition(db::Connection& connection, const DetailCriteria& criteria) {
+Condition detailCondition(db::Connection& connection, const BatchKind& kind, const DetailCriteria& criteria) {
   Condition c;
   QStringList parts;
+  if (kind.exactDetailSearch()) {
+    const std::pair<const char*, QString> fields[] = {
+        {"Bigo", criteria.name}, {"NapbuNo", criteria.resident}, {"BankNo", criteria.account}};
+    for (const auto& [field, text] : fields) {
+      if (text.isEmpty()) continue;
+      const QString mark = QStringLiteral(":s_") + QString::fromLatin1(field);
+      parts << QString::fromLatin1(field) + QStringLiteral(" = ") + mark;
+      c.params.push_back({mark, text});
+    }
+    c.sql = parts.join(QStringLiteral(" AND "));
+    return c;
+  }
   if (!criteria.fundName.isEmpty()) {
     // The code of the chosen name: the first row with that name.
-    db::Query q(connection, QStringLiteral("SELECT NAME, ID FROM CodeV WHERE NAME = :name"));
+    db::Query q(connection, QStringLiteral("SELECT NAME, ID FROM %1 WHERE NAME = :name").arg(kind.fundTable));
     q.bind(QStringLiteral(":name"), criteria.fundName);
     QString id;
     if (q.exec() && q.next()) id = q.value(1).toString();

@@ -2,12 +2,6 @@
 
 namespace batches {
 
-const BatchTables& BatchTables::deposit() {
-  static const BatchTables t{QStringLiteral("Tong1"),    QStringLiteral("Tong2"),    QStringLiteral("TongID"),
-                             QStringLiteral("Tong2ID"),  QStringLiteral("GroupTo1"), QStringLiteral("GroupTo2")};
-  return t;
-}
-
 QString stateName(const QVariant& state) {
   if (state.isNull()) return {};
   switch (state.toInt()) {
@@ -28,15 +22,6 @@ QString salaryName(const QVariant& salary) {
     case 3: return QStringLiteral("정부지원");
     default: return {};
   }
-}
-
-BankGroup bankGroup(const QString& code) {
-  bool ok = false;
-  const int value = code.trimmed().toInt(&ok);
-  if (!ok) return BankGroup::Other;
-  if (value == 10 || value == 11) return BankGroup::Central;
-  if (value >= 12 && value <= 15) return BankGroup::Member;
-  return BankGroup::Other;
 }
 
 QString plainText(const QVariant& value) {

@@ -1,7 +1,7 @@
 #pragma once
-// The tables of one batch kind and the display values every batch screen shows. The row
-// operations and the copies are written over these names, so the withdrawal and apartment
-// screens reuse them with their own tables.
+// The tables of one batch kind (see BatchKind.h) and the display values every batch screen
+// shows. The row operations are written over these names, so that every kind and its templates
+// use them with their own tables.
 
 #include <QString>
 #include <QVariant>
@@ -13,10 +13,8 @@ struct BatchTables {
   QString detail;          // "Tong2"
   QString key;             // the header identifier, also the link field of the details ("TongID")
   QString detailKey;       // "Tong2ID"
-  QString templateHeader;  // "GroupTo1"
+  QString templateHeader;  // "GroupTo1" (batch kinds: where their templates are kept)
   QString templateDetail;  // "GroupTo2"
-
-  static const BatchTables& deposit();
 };
 
 // Batch state codes (header and details).
@@ -26,11 +24,6 @@ enum BatchState { kNoDetails = -1, kHeld = 0, kWaiting = 1, kSent = 2, kReceived
 QString stateName(const QVariant& state);
 // "급  여", "비급여", "정부지원"; empty for any other value.
 QString salaryName(const QVariant& salary);
-
-// Bank groups of a two-digit code read as a number: 10 and 11 the central association, 12 to 15
-// the member cooperatives, every other code an other bank.
-enum class BankGroup { Central, Member, Other };
-BankGroup bankGroup(const QString& code);
 
 // A stored value as the screens and log lines show it: null as "", money and numbers as
 // digits, dates and times as stored.

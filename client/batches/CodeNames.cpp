@@ -1,5 +1,7 @@
 #include "client/batches/CodeNames.h"
 
+#include "client/batches/BatchKind.h"
+
 namespace batches {
 namespace {
 
@@ -17,22 +19,23 @@ db::Status read(db::Connection& connection, const QString& table, QList<CodeItem
   return db::Status::success();
 }
 
-int indexIn(const QList<CodeItem>& list, const QString& code) {
-  for (int i = 0; i < list.size(); ++i)
-    if (list[i].id == code) return i;
-  return -1;
-}
-
 }  // namespace
 
-db::Status CodeNames::load(db::Connection& connection) {
+db::Status CodeNames::load(db::Connection& connection, const BatchKind& kind) {
   if (db::Status s = read(connection, QStringLiteral("BankCode"), &banks_, bankNames_); !s) return s;
-  if (db::Status s = read(connection, QStringLiteral("CodeV"), &funds_, fundNames_); !s) return s;
+  if (kind.hasBankRange())
+    banks_.removeIf([&kind](const CodeItem& b) { return !kind.acceptsBank(b.id); });
+  offered_.clear();
+  for (const CodeItem& b : banks_) offered_.insert(b.id);
+  if (db::Status s = read(connection, kind.fundTable, &funds_, fundNames_); !s) return s;
   if (db::Status s = read(connection, QStringLiteral("CodeP"), nullptr, resultNames_); !s) return s;
   return read(connection, QStringLiteral("CodeS"), nullptr, flagNames_);
 }
 
-int CodeNames::bankIndex(const QString& code) const { return indexIn(banks_, code); }
-int CodeNames::fundIndex(const QString& code) const { return indexIn(funds_, code); }
+int CodeNames::indexIn(const QList<CodeItem>& list, const QString& code) {
+  for (int i = 0; i < list.size(); ++i)
+    if (list[i].id == code) return i;
+  return -1;
+}
 
 }  // namespace batches

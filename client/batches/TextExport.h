@@ -1,6 +1,6 @@
 #pragma once
 // The print choices kept between uses of the print dialog, and the text file a batch's details
-// are written to instead of the printer: one line of column titles, one line per detail, every
+// are written to instead of the printer (its columns are the kind's, see BatchKind.h): one line of column titles, one line per detail, every
 // value cut or padded to its column (amounts padded in front), columns separated by ";", CP949
 // with CR LF.
 
@@ -31,9 +31,6 @@ struct ExportColumn {
   bool rightAligned; // amounts
   QString field;     // the stored field or display value it shows
 };
-
-// The eighteen columns of a deposit detail export.
-const QList<ExportColumn>& depositExportColumns();
 
 // One line (without its line end): each value cut to its column's width or padded with blanks
 // (in front for right-aligned columns), joined by ";". An amount wider than its column is

@@ -18,6 +18,23 @@ bool stage(const QString& target, const QByteArray& header, const QString& bodyP
   return out.flush();
 }
 
+// The form of a document that came compressed: its header says only "C". Text is what the
+// client's documents are: lines of printable CP949 characters, tabs and form feeds.
+char expandedType(const QString& bodyPath) {
+  QFile body(bodyPath);
+  if (!body.open(QIODevice::ReadOnly)) return 'B';
+  while (!body.atEnd()) {
+    const QByteArray piece = body.read(1 << 20);
+    if (piece.isEmpty()) return 'B';
+    for (const char c : piece) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u < 0x20 && u != '\r' && u != '\n' && u != '\t' && u != '\f') return 'B';
+      if (u == 0x7f || u == 0xff) return 'B';
+    }
+  }
+  return 'N';
+}
+
 }  // namespace
 
 Delivery::Delivery(MailStore& mail, const Users& users, std::function<QString()> now, qint64 maxBody)
@@ -52,8 +69,9 @@ DeliveryResult Delivery::deliver(const QString& path, const QByteArray& sender) 
   int index = 0;
   for (const SplitDocument& d : *documents) {
     ++index;
-    // A compressed document is delivered expanded; its former type is not known any more.
-    const char type = d.envelope.type == 'C' ? 'B' : d.envelope.type;
+    // A compressed document is delivered expanded; its former type is not in its header any
+    // more, so the body tells it.
+    const char type = d.envelope.type == 'C' ? expandedType(d.bodyPath) : d.envelope.type == 'N' ? 'N' : 'B';
     const QString staged = QStringLiteral("%1/%2.doc").arg(work).arg(index);
     if (!stage(staged, headerLine(type, d.envelope.size, d.envelope.tail), d.bodyPath)) {
       result.message = QStringLiteral("문서를 보관할 수 없습니다.");
@@ -66,13 +84,13 @@ DeliveryResult Delivery::deliver(const QString& path, const QByteArray& sender) 
       const QByteArray receiver = normalId(raw);
       if (seen.contains(receiver.isEmpty() ? raw : receiver)) continue;
       seen.append(receiver.isEmpty() ? raw : receiver);
-      SentRecord record{{}, receiver.isEmpty() ? raw : receiver, d.envelope.name, sent, d.envelope.size, {}};
+      SentRecord record{{}, receiver.isEmpty() ? raw : receiver, d.envelope.name, sent, d.envelope.size, {}, type};
       if (receiver.isEmpty() || !users_.exists(receiver)) {
         record.error = QStringLiteral("수신자ID 오류");
       } else {
         QString error;
         const std::optional<MailEntry> entry =
-            mail_.deposit(receiver, sender, d.envelope.name, d.envelope.size, sent, staged, &error);
+            mail_.deposit(receiver, sender, d.envelope.name, type, d.envelope.size, sent, staged, &error);
         if (entry) {
           record.id = entry->id;
           delivered.receivers.append(receiver);
@@ -105,7 +123,7 @@ bool Delivery::depositDocument(const QByteArray& owner, const QByteArray& sender
   const bool ok = f.open(QIODevice::WriteOnly) && f.write(doc) == doc.size() && f.flush();
   f.close();
   std::optional<MailEntry> e;
-  if (ok) e = mail_.deposit(owner, sender, name, body.size(), now_(), staged, error);
+  if (ok) e = mail_.deposit(owner, sender, name, type, body.size(), now_(), staged, error);
   else *error = QStringLiteral("cannot stage the document");
   QFile::remove(staged);
   return e.has_value();

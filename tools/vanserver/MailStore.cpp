@@ -99,6 +99,7 @@ std::optional<MailEntry> MailStore::readEntry(const QString& infPath) const {
   QFile f(infPath);
   if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
   MailEntry e;
+  bool typed = false;
   for (const QByteArray& raw : f.readAll().split('\n')) {
     const QByteArray line = raw.trimmed();
     if (line.startsWith("id=")) e.id = field(line, "id");
@@ -109,8 +110,17 @@ std::optional<MailEntry> MailStore::readEntry(const QString& infPath) const {
     else if (line.startsWith("received=")) e.received = QString::fromLatin1(field(line, "received"));
     else if (line.startsWith("size=")) e.size = field(line, "size").toLongLong();
     else if (line.startsWith("count=")) e.count = field(line, "count").toInt();
+    else if (line.startsWith("type=")) {
+      e.type = field(line, "type") == "N" ? 'N' : 'B';
+      typed = true;
+    }
   }
   if (e.id.isEmpty() || e.owner.isEmpty()) return std::nullopt;
+  // Entries stored before the form was kept: the header line of the document says it.
+  if (!typed) {
+    QFile doc(documentPath(e));
+    if (doc.open(QIODevice::ReadOnly) && doc.read(12).mid(11) == "N") e.type = 'N';
+  }
   return e;
 }
 
@@ -118,13 +128,14 @@ bool MailStore::writeEntry(const MailEntry& e) const {
   QSaveFile f(boxPath(e.owner) + QLatin1Char('/') + QString::fromLatin1(e.id) + QStringLiteral(".inf"));
   if (!f.open(QIODevice::WriteOnly)) return false;
   f.write("id=" + e.id + "\nowner=" + e.owner + "\nsender=" + e.sender + "\nname=" + e.name +
-          "\nsent=" + e.sent.toLatin1() + "\nreceived=" + e.received.toLatin1() + "\nsize=" + QByteArray::number(e.size) +
+          "\ntype=" + QByteArray(1, e.type) + "\nsent=" + e.sent.toLatin1() + "\nreceived=" + e.received.toLatin1() + "\nsize=" + QByteArray::number(e.size) +
           "\ncount=" + QByteArray::number(e.count) + '\n');
   return f.commit();
 }
 
 std::optional<MailEntry> MailStore::deposit(const QByteArray& owner, const QByteArray& sender, const QByteArray& name,
-                                            qint64 size, const QString& sent, const QString& staged, QString* error) {
+                                            char type, qint64 size, const QString& sent, const QString& staged,
+                                            QString* error) {
   Lock lock(root_);
   if (!QDir().mkpath(boxPath(owner))) {
     *error = QStringLiteral("mailbox %1 cannot be created").arg(QString::fromLatin1(owner));
@@ -139,6 +150,7 @@ std::optional<MailEntry> MailStore::deposit(const QByteArray& owner, const QByte
   e.owner = owner;
   e.sender = sender;
   e.name = name;
+  e.type = type == 'N' ? 'N' : 'B';
   e.sent = sent;
   e.size = size;
   // The document first, then its state: a state file never names a missing document.
@@ -198,7 +210,7 @@ bool MailStore::recordSent(const QByteArray& sender, const QList<SentRecord>& re
   for (const SentRecord& r : records) {
     const QByteArray error = cp949::encode(r.error).value_or(QByteArray());
     lines += r.id + '\t' + r.receiver + '\t' + r.name + '\t' + r.sent.toLatin1() + '\t' + QByteArray::number(r.size) +
-             '\t' + error + '\n';
+             '\t' + error + '\t' + QByteArray(1, r.type) + '\n';
   }
   const bool ok = f.write(lines) == lines.size() && f.flush() && ::fsync(f.handle()) == 0;
   f.close();
@@ -212,9 +224,10 @@ QList<SentRecord> MailStore::sentRecords(const QByteArray& sender) const {
   if (!f.open(QIODevice::ReadOnly)) return out;
   for (const QByteArray& line : f.readAll().split('\n')) {
     const QList<QByteArray> parts = line.split('\t');
-    if (parts.size() != 6) continue;
+    if (parts.size() != 6 && parts.size() != 7) continue;
+    // Lines written before the form was recorded have six fields: binary, as they were listed.
     out.append({parts[0], parts[1], parts[2], QString::fromLatin1(parts[3]), parts[4].toLongLong(),
-                cp949::decodeLossy(parts[5])});
+                cp949::decodeLossy(parts[5]), parts.size() == 7 && parts[6] == "N" ? 'N' : 'B'});
   }
   return out;
 }

@@ -3,7 +3,7 @@
 //
 // A delivered document is two files in its receiver's mailbox: NNNNNNNNNNNN.doc (the header line
 // and the body as the receiver gets them, never changed afterwards) and NNNNNNNNNNNN.inf (its
-// state: sender, name, times, size, reception count). Every state file is replaced whole
+// state: sender, name, form, times, size, reception count). Every state file is replaced whole
 // (written aside, flushed, renamed), so a crash leaves either the old or the new state. The
 // sender's delivery records are lines appended to DIR/sent/ID.log.
 //
@@ -26,6 +26,7 @@ struct MailEntry {
   QString received;     // YYYYMMDDhhmmss of the first reception, empty before
   qint64 size = 0;      // body size
   int count = 0;        // receptions
+  char type = 'B';      // the form it was delivered in: 'N' text, 'B' binary
 };
 
 struct SentRecord {
@@ -35,6 +36,7 @@ struct SentRecord {
   QString sent;
   qint64 size = 0;
   QString error;        // empty when delivered
+  char type = 'B';      // 'N' text, 'B' binary
 };
 
 class MailStore {
@@ -52,7 +54,7 @@ class MailStore {
   // Puts the document `staged` (header line and body) into `owner`'s mailbox. The staged file is
   // left in place (it may go to several mailboxes).
   std::optional<MailEntry> deposit(const QByteArray& owner, const QByteArray& sender, const QByteArray& name,
-                                   qint64 size, const QString& sent, const QString& staged, QString* error);
+                                   char type, qint64 size, const QString& sent, const QString& staged, QString* error);
 
   // The entries of a mailbox in delivery order.
   QList<MailEntry> entries(const QByteArray& owner) const;

@@ -44,11 +44,11 @@ bool Conditions::matches(const QByteArray& otherSide, const QByteArray& docName,
   return true;
 }
 
-QByteArray resultRecord(const QByteArray& name, const QByteArray& partner, const QString& sent, const QString& received,
-                        int count, qint64 size, const QString& error) {
+QByteArray resultRecord(const QByteArray& name, char type, const QByteArray& partner, const QString& sent,
+                        const QString& received, int count, qint64 size, const QString& error) {
   QByteArray r(4, ' ');
   r += fixed::left(name.left(7), 7);
-  r += QByteArray(9, ' ');
+  r += fixed::left(type == 'N' ? QStringLiteral("텍스트") : QStringLiteral("이진"), 9);
   r += fixed::left(partner.left(10), 11);
   r += fixed::left(sent.mid(2, 10).toLatin1(), 10);
   r += ' ';

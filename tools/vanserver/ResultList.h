@@ -4,7 +4,8 @@
 //
 // A record is one line of 88 characters and CR LF. The client reads these files in two ways that
 // disagree on some field bounds, so only what both read alike is written: offsets 0-3 blank, the
-// document name at 4, the form field blank, the partner ID (at most 10 characters) at 20, the send
+// document name at 4, the form at 11 ("텍스트" for a text document, which both read as text,
+// "이진" for a binary one), the partner ID (at most 10 characters) at 20, the send
 // time YYMMDDhhmm at 31, the receive time at 42 (blank before the first reception), the reception
 // count left-aligned in at most 5 digits at 53, the size left-aligned in at most 9 digits at 62,
 // the error text (at most 15 bytes) at 73, blanks between.
@@ -27,7 +28,8 @@ struct Conditions {
   bool matches(const QByteArray& partner, const QByteArray& name, const QString& sent, int count) const;
 };
 
-QByteArray resultRecord(const QByteArray& name, const QByteArray& partner, const QString& sent, const QString& received,
-                        int count, qint64 size, const QString& error);
+// `type`: 'N' text, anything else binary.
+QByteArray resultRecord(const QByteArray& name, char type, const QByteArray& partner, const QString& sent,
+                        const QString& received, int count, qint64 size, const QString& error);
 
 }  // namespace van

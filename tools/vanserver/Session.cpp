@@ -273,12 +273,12 @@ bool Session::resultList(const QByteArray& request, ListKind kind) {
       const std::optional<MailEntry> e = c_.mail.entry(s.receiver, s.id);
       const int count = e ? e->count : 0;
       if (!conditions->matches(s.receiver, s.name, s.sent, count)) continue;
-      list += resultRecord(s.name, s.receiver, s.sent, e ? e->received : QString(), count, s.size, s.error);
+      list += resultRecord(s.name, s.type, s.receiver, s.sent, e ? e->received : QString(), count, s.size, s.error);
     }
   } else {
     for (const MailEntry& e : c_.mail.entries(user_)) {
       if (!conditions->matches(e.sender, e.name, e.sent, e.count)) continue;
-      list += resultRecord(e.name, e.sender, e.sent, e.received, e.count, e.size, QString());
+      list += resultRecord(e.name, e.type, e.sender, e.sent, e.received, e.count, e.size, QString());
     }
   }
   if (list.isEmpty()) return reply(xml::named(name, "NOMESSAGE", 0));

@@ -25,9 +25,11 @@ QVariant BatchGridModel::data(const QModelIndex& index, int role) const {
       return QVariant::fromValue(Qt::AlignVCenter |
                                  (source_.rightAligned && source_.rightAligned(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
     case Qt::ForegroundRole:
+      if (source_.flagged && source_.flagged(index.row())) return QColor(Qt::red);
       if (index.column() == highlighted_) return QColor(Qt::blue);
       return {};
     case Qt::BackgroundRole:
+      if (source_.flagged && source_.flagged(index.row())) return QColor(Qt::yellow);
       if (index.column() == highlighted_) return QColor(0xFF, 0xFF, 0xE0);
       return {};
     default: return {};

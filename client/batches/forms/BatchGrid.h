@@ -18,6 +18,8 @@ class BatchGridModel : public QAbstractTableModel {
     std::function<int()> rows;
     std::function<QString(int row, int column)> text;
     std::function<bool(int column)> rightAligned;
+    // A row drawn in warning colours (yellow background, red text); may be empty.
+    std::function<bool(int row)> flagged = {};
   };
   BatchGridModel(QStringList titles, Source source, QObject* parent);
 

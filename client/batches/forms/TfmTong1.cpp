@@ -48,6 +48,7 @@ const QList<CommandText>& commandTexts() {
       {HeaderCommand::Delete, "삭 제", "선택한 자료와 이체자료 삭제[Ctrl-D]", QKeySequence(Qt::CTRL | Qt::Key_D)},
       {HeaderCommand::CopyAll, "전 체 자 료", "이체자료 전체 복사[Ctrl-T]", QKeySequence(Qt::CTRL | Qt::Key_T)},
       {HeaderCommand::CopyFailed, "불 능 자 료", "이체 불능 자료만 복사[Ctrl-Y]", QKeySequence(Qt::CTRL | Qt::Key_Y)},
+      {HeaderCommand::Duplicate, "복 사", "현재 그룹 복사[Ctrl-Y]", QKeySequence(Qt::CTRL | Qt::Key_Y)},
       {HeaderCommand::Details, "이체자료", "이체자료 입력 및 조회[Ctrl-Enter]", QKeySequence(Qt::CTRL | Qt::Key_Return)},
       {HeaderCommand::Search, "검 색", "자료 검색[Ctrl-F]", QKeySequence(Qt::CTRL | Qt::Key_F)},
       {HeaderCommand::Results, "결과보기", "처리 결과 보기", QKeySequence()},
@@ -60,15 +61,21 @@ const QList<CommandText>& commandTexts() {
   return texts;
 }
 
-const char* const kSortCaptions[] = {"정렬 안함", "기관코드 순으로 정렬", "이체일자 순으로 정렬", "송신일자 순으로 정렬",
-                                     "자료상태 순으로 정렬"};
-
 }  // namespace
 
-TfmTong1::TfmTong1(std::unique_ptr<DepositHeaders> logic, DetailConversion conversion, QWidget* parent)
-    : TfmFB_Enter(parent), logic_(std::move(logic)), conversion_(std::move(conversion)) {
-  setObjectName(QStringLiteral("TfmTong1"));
-  setWindowTitle(DepositHeaders::kCaption);
+WorkScreenKind workScreenKind(const BatchKind& kind) {
+  switch (kind.id) {
+    case KindId::Deposit: return kind.isTemplate ? WorkScreenKind::DepositTemplates : WorkScreenKind::DepositHeaders;
+    case KindId::Withdrawal: return kind.isTemplate ? WorkScreenKind::WithdrawalTemplates : WorkScreenKind::WithdrawalHeaders;
+    case KindId::Apartment: return kind.isTemplate ? WorkScreenKind::ApartmentTemplates : WorkScreenKind::ApartmentHeaders;
+  }
+  return WorkScreenKind::DepositHeaders;
+}
+
+TfmTong1::TfmTong1(std::unique_ptr<BatchHeaders> logic, QWidget* parent) : TfmFB_Enter(parent), logic_(std::move(logic)) {
+  const BatchKind& kind = logic_->kind();
+  setObjectName(kind.headerForm);
+  setWindowTitle(kind.headerCaption);
   setWindowFlags(Qt::Widget);
 
   auto* layout = new QVBoxLayout(this);
@@ -85,13 +92,14 @@ TfmTong1::TfmTong1(std::unique_ptr<DepositHeaders> logic, DetailConversion conve
   buildPanel(panel_);
   layout->addWidget(panel_);
 
-  model_ = new BatchGridModel(DepositHeaders::columnTitles(),
+  QStringList titles;
+  for (const ColumnDef& c : kind.headerColumns) titles << c.title;
+  model_ = new BatchGridModel(titles,
                               {[this] { return logic_->rowCount(); }, [this](int r, int c) { return logic_->cellText(r, c); },
                                [this](int c) { return logic_->cellRightAligned(c); }},
                               this);
   grid_ = new BatchGrid(model_, this);
-  const int widths[] = {110, 80, 130, 100, 100, 100, 100};
-  for (int c = 0; c < 7; ++c) grid_->setColumnWidth(c, widths[c]);
+  for (int c = 0; c < kind.headerColumns.size(); ++c) grid_->setColumnWidth(c, kind.headerColumns[c].width);
   layout->addWidget(grid_, 1);
   connect(grid_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { popup_->exec(grid_->viewport()->mapToGlobal(at)); });
@@ -117,6 +125,7 @@ TfmTong1::~TfmTong1() = default;
 
 void TfmTong1::buildActions() {
   for (const CommandText& t : commandTexts()) {
+    if (!logic_->offers(t.command)) continue;
     QAction* a = makeAction(QString::fromUtf8(t.caption), QString::fromUtf8(t.hint), t.shortcut);
     const HeaderCommand c = t.command;
     connect(a, &QAction::triggered, this, [this, c] { runCommand(c); });
@@ -125,41 +134,50 @@ void TfmTong1::buildActions() {
   // Inside the main window its menu entry "닫기" owns Ctrl+F4 and closes this screen the same
   // way; a second Ctrl+F4 here would make the key ambiguous and do nothing.
   action(HeaderCommand::Close)->setShortcut(QKeySequence());
-  copyMenu_ = new QMenu(QStringLiteral("복 사"), this);
-  copyMenu_->addAction(action(HeaderCommand::CopyAll));
-  copyMenu_->addAction(action(HeaderCommand::CopyFailed));
+  if (logic_->offers(HeaderCommand::CopyAll)) {
+    copyMenu_ = new QMenu(QStringLiteral("복 사"), this);
+    copyMenu_->addAction(action(HeaderCommand::CopyAll));
+    copyMenu_->addAction(action(HeaderCommand::CopyFailed));
+  }
 
   sortMenu_ = new QMenu(QStringLiteral("정 렬"), this);
   auto* sortGroup = new QActionGroup(this);
-  for (int i = 0; i < 5; ++i) {
-    QAction* a = sortMenu_->addAction(QString::fromUtf8(kSortCaptions[i]));
+  const QList<SortChoice>& sorts = logic_->kind().headerSorts;
+  for (int i = 0; i < sorts.size(); ++i) {
+    QAction* a = sortMenu_->addAction(sorts[i].caption);
     a->setCheckable(true);
     sortGroup->addAction(a);
     sortActions_ << a;
     connect(a, &QAction::triggered, this, [this, i] {
-      logic_->sort(static_cast<HeaderOrder>(i));
+      logic_->sort(i);
       refresh();
     });
   }
 
-  groupMenu_ = new QMenu(QStringLiteral("그 룹"), this);
-  buildGroupMenu();
-  QAction* groupKey = makeAction(QStringLiteral("그 룹"), QString(), QKeySequence(Qt::CTRL | Qt::Key_G));
-  connect(groupKey, &QAction::triggered, this, [this] {
-    if (!logic_->isEnabled(HeaderCommand::Group)) return;
-    QWidget* button = toolBar_->widgetForAction(groupButton_);
-    groupMenu_->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
-  });
+  if (logic_->offers(HeaderCommand::Group)) {
+    groupMenu_ = new QMenu(QStringLiteral("그 룹"), this);
+    buildGroupMenu();
+    QAction* groupKey = makeAction(QStringLiteral("그 룹"), QString(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(groupKey, &QAction::triggered, this, [this] {
+      if (!logic_->isEnabled(HeaderCommand::Group)) return;
+      QWidget* button = toolBar_->widgetForAction(groupButton_);
+      groupMenu_->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
+    });
+  }
 
   auto add = [this](HeaderCommand c) {
+    if (!action(c)) return;
     toolBar_->addAction(action(c));
     popup_->addAction(action(c));
   };
   add(HeaderCommand::Insert);
   add(HeaderCommand::Edit);
   add(HeaderCommand::Delete);
-  copyButton_ = addMenuButton(toolBar_, QStringLiteral("복 사"), copyMenu_);
-  popup_->addMenu(copyMenu_);
+  if (logic_->offers(HeaderCommand::CopyAll)) {
+    copyButton_ = addMenuButton(toolBar_, QStringLiteral("복 사"), copyMenu_);
+    popup_->addMenu(copyMenu_);
+  }
+  add(HeaderCommand::Duplicate);
   toolBar_->addSeparator();
   popup_->addSeparator();
   add(HeaderCommand::Details);
@@ -168,8 +186,10 @@ void TfmTong1::buildActions() {
   popup_->addMenu(sortMenu_);
   add(HeaderCommand::Results);
   add(HeaderCommand::Print);
-  groupButton_ = addMenuButton(toolBar_, QStringLiteral("그 룹"), groupMenu_);
-  popup_->addMenu(groupMenu_);
+  if (groupMenu_) {
+    groupButton_ = addMenuButton(toolBar_, QStringLiteral("그 룹"), groupMenu_);
+    popup_->addMenu(groupMenu_);
+  }
   add(HeaderCommand::PrintList);
   toolBar_->addSeparator();
   popup_->addSeparator();
@@ -201,73 +221,68 @@ void TfmTong1::buildGroupMenu() {
 
 void TfmTong1::buildPanel(QGroupBox* box) {
   auto* grid = new QGridLayout(box);
-  auto label = [box](const QString& text) { return new QLabel(text, box); };
-  institution_ = new QComboBox(box);
-  institution_->setObjectName(QStringLiteral("GiganID10"));
-  institution_->setMaxVisibleItems(4);
-  for (const Institution& i : logic_->institutions()) institution_->addItem(i.name);
-  institution_->setMinimumWidth(220);
-  connect(institution_, &QComboBox::activated, this, [this](int index) {
-    logic_->chooseInstitution(index);
-    refreshPanel();
-  });
-  fields_.insert(QStringLiteral("GiganID10"), institution_);
-
-  auto* code = new QLineEdit(box);
-  code->setObjectName(QStringLiteral("code"));
-  code->setReadOnly(true);
-  code->setFocusPolicy(Qt::NoFocus);
-  fields_.insert(QStringLiteral("code"), code);
-
-  auto* password = new QLineEdit(box);
-  password->setObjectName(QStringLiteral("Pass"));
-  password->setEchoMode(QLineEdit::Password);
-  auto* style = new AsteriskStyle;
-  style->setParent(password);
-  password->setStyle(style);
-  password->setMaxLength(8);
-  password->setAttribute(Qt::WA_InputMethodEnabled, false);  // Latin input
-  fields_.insert(QStringLiteral("Pass"), password);
-
-  auto* account = new QLineEdit(box);
-  account->setObjectName(QStringLiteral("MoBankNoTxt"));
-  account->setReadOnly(true);
-  account->setFocusPolicy(Qt::NoFocus);
-  fields_.insert(QStringLiteral("MoBankNoTxt"), account);
-
-  auto* date = new DateField(box);
-  date->setObjectName(QStringLiteral("IcheDate"));
-  fields_.insert(QStringLiteral("IcheDate"), date);
-  connect(date, &DateField::edited, this, [this](const QString& text) { logic_->setValue(QStringLiteral("IcheDate"), text); });
-
-  auto* comment = new QLineEdit(box);
-  comment->setObjectName(QStringLiteral("Comment"));
-  fields_.insert(QStringLiteral("Comment"), comment);
-
-  for (QLineEdit* edit : {password, comment}) {
-    const QString field = edit->objectName();
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, field](const QString& typed) {
-      const QString kept = logic_->setValue(field, typed);
-      if (kept != typed) {
-        const int cursor = edit->cursorPosition() - static_cast<int>(typed.size() - kept.size());
-        edit->setText(kept);
-        edit->setCursorPosition(std::max(0, cursor));
+  int row = 0, pair = 0;
+  for (const PanelField& f : logic_->kind().headerPanel) {
+    if ((f.newRow && pair > 0) || pair == 3) {
+      ++row;
+      pair = 0;
+    }
+    QWidget* w = nullptr;
+    switch (f.type) {
+      case PanelField::Institution: {
+        institution_ = new QComboBox(box);
+        institution_->setMaxVisibleItems(4);
+        for (const Institution& i : logic_->institutions()) institution_->addItem(i.name);
+        institution_->setMinimumWidth(220);
+        connect(institution_, &QComboBox::activated, this, [this](int index) {
+          logic_->chooseInstitution(index);
+          refreshPanel();
+        });
+        w = institution_;
+        break;
       }
-    });
+      case PanelField::Date: {
+        auto* date = new DateField(box);
+        connect(date, &DateField::edited, this, [this](const QString& text) { logic_->setValue(QStringLiteral("IcheDate"), text); });
+        w = date;
+        break;
+      }
+      case PanelField::ReadOnly: {
+        auto* edit = new QLineEdit(box);
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        w = edit;
+        break;
+      }
+      default: {
+        auto* edit = new QLineEdit(box);
+        if (f.type == PanelField::Password) {
+          edit->setEchoMode(QLineEdit::Password);
+          auto* style = new AsteriskStyle;
+          style->setParent(edit);
+          edit->setStyle(style);
+          edit->setAttribute(Qt::WA_InputMethodEnabled, false);  // Latin input
+        }
+        if (f.maxChars > 0) edit->setMaxLength(f.maxChars);
+        const QString field = f.field;
+        connect(edit, &QLineEdit::textEdited, this, [this, edit, field](const QString& typed) {
+          const QString kept = logic_->setValue(field, typed);
+          if (kept != typed) {
+            const int cursor = edit->cursorPosition() - static_cast<int>(typed.size() - kept.size());
+            edit->setText(kept);
+            edit->setCursorPosition(std::max(0, cursor));
+          }
+        });
+        w = edit;
+        break;
+      }
+    }
+    w->setObjectName(f.field);
+    fields_.insert(f.field, w);
+    grid->addWidget(new QLabel(f.caption, box), row, pair * 2);
+    grid->addWidget(w, row, pair * 2 + 1);
+    ++pair;
   }
-
-  grid->addWidget(label(QStringLiteral("기관업체명")), 0, 0);
-  grid->addWidget(institution_, 0, 1);
-  grid->addWidget(label(QStringLiteral("기관코드")), 0, 2);
-  grid->addWidget(code, 0, 3);
-  grid->addWidget(label(QStringLiteral("기관비밀번호")), 0, 4);
-  grid->addWidget(password, 0, 5);
-  grid->addWidget(label(QStringLiteral("모계좌번호")), 1, 0);
-  grid->addWidget(account, 1, 1);
-  grid->addWidget(label(QStringLiteral("이체일자")), 1, 2);
-  grid->addWidget(date, 1, 3);
-  grid->addWidget(label(QStringLiteral("비    고")), 1, 4);
-  grid->addWidget(comment, 1, 5);
   grid->setColumnStretch(5, 1);
 }
 
@@ -277,16 +292,20 @@ void TfmTong1::refresh() {
   grid_->showCurrent(logic_->currentRow());
   for (auto it = actions_.cbegin(); it != actions_.cend(); ++it)
     it.value()->setEnabled(logic_->isEnabled(static_cast<HeaderCommand>(it.key())));
-  const bool copy = logic_->isEnabled(HeaderCommand::CopyAll);
-  copyButton_->setEnabled(copy);
-  copyMenu_->setEnabled(copy);
+  if (copyMenu_) {
+    const bool copy = logic_->isEnabled(HeaderCommand::CopyAll);
+    copyButton_->setEnabled(copy);
+    copyMenu_->setEnabled(copy);
+  }
   const bool sort = logic_->isEnabled(HeaderCommand::Sort);
   sortButton_->setEnabled(sort);
   sortMenu_->setEnabled(sort);
-  for (int i = 0; i < sortActions_.size(); ++i) sortActions_[i]->setChecked(static_cast<int>(logic_->order()) == i);
-  const bool group = logic_->isEnabled(HeaderCommand::Group);
-  groupButton_->setEnabled(group);
-  groupMenu_->setEnabled(group);
+  for (int i = 0; i < sortActions_.size(); ++i) sortActions_[i]->setChecked(logic_->order() == i);
+  if (groupMenu_) {
+    const bool group = logic_->isEnabled(HeaderCommand::Group);
+    groupButton_->setEnabled(group);
+    groupMenu_->setEnabled(group);
+  }
   grid_->setEnabled(!logic_->editing());
   panel_->setEnabled(logic_->editing());
   refreshPanel();
@@ -295,14 +314,15 @@ void TfmTong1::refresh() {
 
 void TfmTong1::refreshPanel() {
   const int index = logic_->institutionIndex();
-  if (institution_->currentIndex() != index) institution_->setCurrentIndex(index);
-  static_cast<QLineEdit*>(fields_.value(QStringLiteral("code")))->setText(logic_->value(QStringLiteral("GiganID10")));
-  for (const char* f : {"Pass", "MoBankNoTxt", "Comment"}) {
-    auto* edit = static_cast<QLineEdit*>(fields_.value(QString::fromLatin1(f)));
-    const QString v = logic_->value(QString::fromLatin1(f));
-    if (edit->text() != v) edit->setText(v);
+  if (institution_ && institution_->currentIndex() != index) institution_->setCurrentIndex(index);
+  for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
+    const QString v = logic_->value(it.key());
+    if (auto* edit = qobject_cast<QLineEdit*>(it.value())) {
+      if (edit->text() != v) edit->setText(v);
+    } else if (auto* date = qobject_cast<DateField*>(it.value())) {
+      date->setText(v);
+    }
   }
-  static_cast<DateField*>(fields_.value(QStringLiteral("IcheDate")))->setText(logic_->value(QStringLiteral("IcheDate")));
 }
 
 void TfmTong1::applyFocus() {
@@ -335,6 +355,7 @@ void TfmTong1::runCommand(HeaderCommand command) {
     case HeaderCommand::CopyFailed:
       withScreenDisabled([this, command] { logic_->copy(command == HeaderCommand::CopyFailed); });
       break;
+    case HeaderCommand::Duplicate: withScreenDisabled([this] { logic_->duplicate(); }); break;
     case HeaderCommand::Details: openDetails(); return;
     case HeaderCommand::Search: openSearch(); return;
     case HeaderCommand::Results: openResults(); return;
@@ -364,7 +385,7 @@ void TfmTong1::openDetails() {
     applyFocus();
     return;
   }
-  DepositDetails details(logic_->context(), *opening, logic_->detailOrder(), conversion_);
+  BatchDetails details(logic_->context(), logic_->kind(), *opening, logic_->detailOrder(), logic_->hooks());
   if (const db::Status s = details.open(); !s) {
     logic_->context().messages.error(s.message);
     return;

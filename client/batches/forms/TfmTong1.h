@@ -1,14 +1,16 @@
 #pragma once
-// The bulk deposit header screen "대량입금-이용기관정보": a work screen of the main window over
-// DepositHeaders. Toolbar and pop-up menu of the header commands, the header panel (enabled in
-// edit mode only) and the grid of headers (enabled in browse mode only). The detail screen
-// opens modally from here.
+// The header screen of every batch kind, as BatchKind describes it: "대량입금-이용기관정보"
+// (TfmTong1), "대량출금-이용기관정보" (TfmTong21), "아파트뱅킹-관리사무소정보" (TfmApt1) and the
+// three template screens (TfmGroupTong1, TfmGroupTong21, TfmGroupApt1): a work screen of the main
+// window over BatchHeaders. Toolbar and pop-up menu of the kind's header commands, the header
+// panel (enabled in edit mode only) and the grid of headers (enabled in browse mode only). The
+// detail screen opens modally from here.
 
 #include <QHash>
 
 #include "client/app/forms/ScreenCatalog.h"
-#include "client/batches/DepositDetails.h"
-#include "client/batches/DepositHeaders.h"
+#include "client/batches/BatchDetails.h"
+#include "client/batches/BatchHeaders.h"
 #include "client/batches/forms/TfmFB_Enter.h"
 
 class QActionGroup;
@@ -22,19 +24,22 @@ namespace batches {
 class BatchGrid;
 class BatchGridModel;
 
+// The main window's name for a kind's header screen.
+WorkScreenKind workScreenKind(const BatchKind& kind);
+
 class TfmTong1 : public TfmFB_Enter, public WorkScreenForm {
   Q_OBJECT
  public:
-  // `logic` is opened already; `conversion` is handed to the detail screen.
-  TfmTong1(std::unique_ptr<DepositHeaders> logic, DetailConversion conversion, QWidget* parent = nullptr);
+  // `logic` is opened already; its hooks go on to the detail screen.
+  explicit TfmTong1(std::unique_ptr<BatchHeaders> logic, QWidget* parent = nullptr);
   ~TfmTong1() override;
 
   // WorkScreenForm
-  WorkScreenKind kind() const override { return WorkScreenKind::DepositHeaders; }
+  WorkScreenKind kind() const override { return workScreenKind(logic_->kind()); }
   bool closeQuery() override;
   QWidget* widget() override { return this; }
 
-  DepositHeaders& logic() const { return *logic_; }
+  BatchHeaders& logic() const { return *logic_; }
   BatchGrid* grid() const { return grid_; }
   QToolBar* toolBar() const { return toolBar_; }
   QMenu* popupMenu() const { return popup_; }
@@ -63,8 +68,7 @@ class TfmTong1 : public TfmFB_Enter, public WorkScreenForm {
   void openResults();
   void openPrint();
 
-  std::unique_ptr<DepositHeaders> logic_;
-  DetailConversion conversion_;
+  std::unique_ptr<BatchHeaders> logic_;
   QToolBar* toolBar_ = nullptr;
   QMenu* popup_ = nullptr;
   QMenu* copyMenu_ = nullptr;

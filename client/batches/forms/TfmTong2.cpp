@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -37,6 +38,7 @@ const QList<CommandText>& commandTexts() {
       {DetailCommand::Delete, "삭 제", "선택한 이체자료 삭제[Ctrl-D]", QKeySequence(Qt::CTRL | Qt::Key_D)},
       {DetailCommand::Copy, "복 사", "현재 이체자료 복사[Ctrl-Y]", QKeySequence(Qt::CTRL | Qt::Key_Y)},
       {DetailCommand::Convert, "자료변환", "화일에서 이체자료 가져오기[Ctrl-O]", QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {DetailCommand::ExportSheet, "엑셀로 내보내기", "출금동의 신청을 위해 이체자료를 엑셀로 내보내기", QKeySequence()},
       {DetailCommand::Search, "검 색", "자료 검색[Ctrl-F]", QKeySequence(Qt::CTRL | Qt::Key_F)},
       {DetailCommand::FailedRows, "불능자료", "이체 불능 자료 보기", QKeySequence()},
       {DetailCommand::SelectAll, "전체선택", "모든 자료 선택[Ctrl-A]", QKeySequence(Qt::CTRL | Qt::Key_A)},
@@ -49,12 +51,18 @@ const QList<CommandText>& commandTexts() {
   return texts;
 }
 
-const char* const kSortCaptions[] = {"정렬 안함", "계좌번호 순으로 정렬", "자금구분 순으로 정렬"};
+// The fields that must be filled, in a light highlight.
+void highlight(QWidget* w) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xCC));
+  w->setPalette(p);
+}
 
 }  // namespace
 
-TfmTong2::TfmTong2(DepositDetails& logic, QWidget* parent) : TfmFB_Enter(parent), logic_(logic) {
-  setObjectName(QStringLiteral("TfmTong2"));
+TfmTong2::TfmTong2(BatchDetails& logic, QWidget* parent) : TfmFB_Enter(parent), logic_(logic) {
+  const BatchKind& kind = logic.kind();
+  setObjectName(kind.detailForm);
   setWindowTitle(logic.caption());
   setModal(true);
   resize(1040, 660);
@@ -72,16 +80,43 @@ TfmTong2::TfmTong2(DepositDetails& logic, QWidget* parent) : TfmFB_Enter(parent)
   panel_->setObjectName(QStringLiteral("panel"));
   buildPanel(panel_);
   layout->addWidget(panel_);
+  if (logic.offersConsentCheck()) {
+    // The check works in browse mode, beside the panel that is enabled for editing only.
+    auto* row = new QHBoxLayout;
+    consentBox_ = new QCheckBox(QStringLiteral("출금 동의 등록여부 검사"), this);
+    consentBox_->setObjectName(QStringLiteral("consentCheck"));
+    connect(consentBox_, &QCheckBox::clicked, this, [this](bool on) {
+      consentBox_->setChecked(logic_.setConsentCheck(on));
+      model_->reload();
+      refresh();
+    });
+    consentCounts_ = new QLabel(this);
+    consentCounts_->setObjectName(QStringLiteral("consentCounts"));
+    row->addWidget(consentBox_);
+    row->addSpacing(24);
+    row->addWidget(consentCounts_, 1);
+    layout->addLayout(row);
+  }
 
-  model_ = new BatchGridModel(DepositDetails::columnTitles(),
-                              {[this] { return logic_.rowCount(); }, [this](int r, int c) { return logic_.cellText(r, c); },
-                               [this](int c) { return logic_.cellRightAligned(c); }},
-                              this);
-  model_->setHighlightedColumn(2);
+  QStringList titles;
+  for (const ColumnDef& c : kind.detailColumns) titles << c.title;
+  BatchGridModel::Source source{[this] { return logic_.rowCount(); }, [this](int r, int c) { return logic_.cellText(r, c); },
+                                [this](int c) { return logic_.cellRightAligned(c); }};
+  source.flagged = [this](int r) { return logic_.rowFlagged(r); };
+  model_ = new BatchGridModel(titles, source, this);
+  for (int c = 0; c < kind.detailColumns.size(); ++c)
+    if (kind.detailColumns[c].highlighted) model_->setHighlightedColumn(c);
   grid_ = new BatchGrid(model_, this);
-  const int widths[] = {70, 100, 130, 110, 150, 100, 130, 80};
-  for (int c = 0; c < 8; ++c) grid_->setColumnWidth(c, widths[c]);
+  for (int c = 0; c < kind.detailColumns.size(); ++c) grid_->setColumnWidth(c, kind.detailColumns[c].width);
   layout->addWidget(grid_, 1);
+  if (logic.offersConsentCheck()) {
+    statusLine_ = new QLabel(this);
+    statusLine_->setObjectName(QStringLiteral("statusLine"));
+    QPalette red = statusLine_->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    statusLine_->setPalette(red);
+    layout->addWidget(statusLine_);
+  }
   connect(grid_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { popup_->exec(grid_->viewport()->mapToGlobal(at)); });
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& index) {
@@ -103,7 +138,9 @@ TfmTong2::TfmTong2(DepositDetails& logic, QWidget* parent) : TfmFB_Enter(parent)
 TfmTong2::~TfmTong2() = default;
 
 void TfmTong2::buildActions() {
+  const BatchKind& kind = logic_.kind();
   for (const CommandText& t : commandTexts()) {
+    if (!logic_.offers(t.command)) continue;
     QAction* a = makeAction(QString::fromUtf8(t.caption), QString::fromUtf8(t.hint), t.shortcut);
     const DetailCommand c = t.command;
     connect(a, &QAction::triggered, this, [this, c] { runCommand(c); });
@@ -111,18 +148,19 @@ void TfmTong2::buildActions() {
   }
   sortMenu_ = new QMenu(QStringLiteral("정 렬"), this);
   auto* sortGroup = new QActionGroup(this);
-  for (int i = 0; i < 3; ++i) {
-    QAction* a = sortMenu_->addAction(QString::fromUtf8(kSortCaptions[i]));
+  for (int i = 0; i < kind.detailSorts.size(); ++i) {
+    QAction* a = sortMenu_->addAction(kind.detailSorts[i].caption);
     a->setCheckable(true);
     sortGroup->addAction(a);
     sortActions_ << a;
     connect(a, &QAction::triggered, this, [this, i] {
-      logic_.sort(static_cast<DetailOrder>(i));
+      logic_.sort(i);
       refresh();
     });
   }
-  auto add = [this](DetailCommand c) {
-    toolBar_->addAction(action(c));
+  auto add = [this](DetailCommand c, bool onToolbar = true) {
+    if (!action(c)) return;
+    if (onToolbar) toolBar_->addAction(action(c));
     popup_->addAction(action(c));
   };
   add(DetailCommand::Continuous);
@@ -135,11 +173,21 @@ void TfmTong2::buildActions() {
   add(DetailCommand::Edit);
   add(DetailCommand::Delete);
   add(DetailCommand::Copy);
-  add(DetailCommand::Convert);
+  if (action(DetailCommand::ExportSheet)) {
+    // The collections read a file or write the payers for the consent workbook.
+    action(DetailCommand::Convert)->setText(QStringLiteral("데이타 읽기(*.prn)"));
+    convertMenu_ = new QMenu(QStringLiteral("자료변환"), this);
+    convertMenu_->addAction(action(DetailCommand::Convert));
+    convertMenu_->addAction(action(DetailCommand::ExportSheet));
+    convertButton_ = addMenuButton(toolBar_, QStringLiteral("자료변환"), convertMenu_);
+    popup_->addMenu(convertMenu_);
+  } else {
+    add(DetailCommand::Convert);
+  }
   toolBar_->addSeparator();
   popup_->addSeparator();
   add(DetailCommand::Search);
-  add(DetailCommand::FailedRows);
+  add(DetailCommand::FailedRows, kind.failedRowsButton);
   sortButton_ = addMenuButton(toolBar_, QStringLiteral("정 렬"), sortMenu_);
   popup_->addMenu(sortMenu_);
   add(DetailCommand::SelectAll);
@@ -154,12 +202,10 @@ void TfmTong2::buildActions() {
 
 void TfmTong2::buildPanel(QGroupBox* box) {
   auto* grid = new QGridLayout(box);
-  auto label = [box](const QString& text) { return new QLabel(text, box); };
-  auto edit = [this, box](const QString& field, int maxLength) {
+  auto lineEdit = [this, box](const PanelField& f) {
     auto* e = new QLineEdit(box);
-    e->setObjectName(field);
-    if (maxLength > 0) e->setMaxLength(maxLength);
-    fields_.insert(field, e);
+    if (f.maxChars > 0) e->setMaxLength(f.maxChars);
+    const QString field = f.field;
     connect(e, &QLineEdit::textEdited, this, [this, e, field](const QString& typed) {
       const QString kept = logic_.setValue(field, typed);
       if (kept != typed) {
@@ -167,94 +213,103 @@ void TfmTong2::buildPanel(QGroupBox* box) {
         e->setText(kept);
         e->setCursorPosition(std::max(0, cursor));
       }
-      if (field == QLatin1String("BankCode") || field == QLatin1String("Gubun")) refreshPanel();
+      refreshPanel();  // a code picks its name; 동 and 호 make the payer number
     });
     return e;
   };
-  auto readOnly = [this, box](const QString& field) {
-    auto* e = new QLineEdit(box);
-    e->setObjectName(field);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    fields_.insert(field, e);
-    return e;
+  auto codeWithList = [this, box, &lineEdit](const PanelField& f, const QList<CodeItem>& items, const QString& listName,
+                                              std::function<void(int)> choose, QComboBox** list) {
+    QLineEdit* code = lineEdit(f);
+    code->setMaxLength(2);
+    code->setFixedWidth(40);
+    code->setAttribute(Qt::WA_InputMethodEnabled, false);
+    code->setObjectName(f.field);
+    fields_.insert(f.field, code);
+    *list = new QComboBox(box);
+    (*list)->setObjectName(listName);
+    (*list)->setMaxVisibleItems(8);
+    for (const CodeItem& i : items) (*list)->addItem(i.name);
+    connect(*list, &QComboBox::activated, this, [this, choose](int index) {
+      choose(index);
+      refreshPanel();
+    });
+    fields_.insert(listName, *list);
+    auto* row = new QHBoxLayout;
+    row->addWidget(code);
+    row->addWidget(*list, 1);
+    if (f.required) {
+      highlight(code);
+      highlight(*list);
+    }
+    return std::pair<QLayout*, QWidget*>{row, code};
   };
 
-  QLineEdit* bankCode = edit(QStringLiteral("BankCode"), 2);
-  bankCode->setFixedWidth(40);
-  banks_ = new QComboBox(box);
-  banks_->setObjectName(QStringLiteral("BankName"));
-  banks_->setMaxVisibleItems(8);
-  for (const CodeItem& b : logic_.codes().banks()) banks_->addItem(b.name);
-  connect(banks_, &QComboBox::activated, this, [this](int index) {
-    logic_.chooseBank(index);
-    refreshPanel();
-  });
-  auto* bankRow = new QHBoxLayout;
-  bankRow->addWidget(bankCode);
-  bankRow->addWidget(banks_, 1);
-
-  QLineEdit* fundCode = edit(QStringLiteral("Gubun"), 2);
-  fundCode->setFixedWidth(40);
-  funds_ = new QComboBox(box);
-  funds_->setObjectName(QStringLiteral("GubunName"));
-  for (const CodeItem& f : logic_.codes().funds()) funds_->addItem(f.name);
-  connect(funds_, &QComboBox::activated, this, [this](int index) {
-    logic_.chooseFund(index);
-    refreshPanel();
-  });
-  auto* fundRow = new QHBoxLayout;
-  fundRow->addWidget(fundCode);
-  fundRow->addWidget(funds_, 1);
-
-  salary_ = new QComboBox(box);
-  salary_->setObjectName(QStringLiteral("Salary"));
-  salary_->addItems({QStringLiteral("급여"), QStringLiteral("비급여"), QStringLiteral("정부지원")});
-  connect(salary_, &QComboBox::activated, this, [this](int index) { logic_.chooseSalary(index); });
-  fields_.insert(QStringLiteral("Salary"), salary_);
-  fields_.insert(QStringLiteral("BankName"), banks_);
-  fields_.insert(QStringLiteral("GubunName"), funds_);
-
-  QLineEdit* account = edit(QStringLiteral("BankNo"), 20);
-  account->setAttribute(Qt::WA_InputMethodEnabled, false);
-  QLineEdit* amount = edit(QStringLiteral("IcheMoney"), 20);
-  amount->setAlignment(Qt::AlignRight);
-  amount->setAttribute(Qt::WA_InputMethodEnabled, false);
-  QLineEdit* name = edit(QStringLiteral("Bigo"), 20);
-  QLineEdit* payer = edit(QStringLiteral("NapbuNo"), 24);
-  QLineEdit* remark = edit(QStringLiteral("Kita"), 12);
-
-  dateLabel_ = new QLabel(QStringLiteral("입금일자"), box);
-  dateLabel_->setObjectName(QStringLiteral("dateLabel"));
-
-  grid->addWidget(label(QStringLiteral("은 행 명")), 0, 0);
-  grid->addLayout(bankRow, 0, 1);
-  grid->addWidget(label(QStringLiteral("계좌번호")), 0, 2);
-  grid->addWidget(account, 0, 3);
-  grid->addWidget(label(QStringLiteral("이체금액")), 0, 4);
-  grid->addWidget(amount, 0, 5);
-  grid->addWidget(label(QStringLiteral("성  명")), 1, 0);
-  grid->addWidget(name, 1, 1);
-  grid->addWidget(label(QStringLiteral("납부자번호")), 1, 2);
-  grid->addWidget(payer, 1, 3);
-  grid->addWidget(label(QStringLiteral("자금구분")), 1, 4);
-  grid->addLayout(fundRow, 1, 5);
-  grid->addWidget(label(QStringLiteral("비  고")), 2, 0);
-  grid->addWidget(remark, 2, 1);
-  grid->addWidget(label(QStringLiteral("급여구분")), 2, 2);
-  grid->addWidget(salary_, 2, 3);
-  grid->addWidget(label(QStringLiteral("이체여부")), 3, 0);
-  grid->addWidget(readOnly(QStringLiteral("YebuName")), 3, 1);
-  grid->addWidget(dateLabel_, 3, 2);
-  grid->addWidget(readOnly(QStringLiteral("IcheDate")), 3, 3);
-  grid->addWidget(label(QStringLiteral("처리결과")), 3, 4);
-  grid->addWidget(readOnly(QStringLiteral("ResultName")), 3, 5);
+  QList<QWidget*> order;
+  int row = 0, pair = 0;
+  for (const PanelField& f : logic_.kind().detailPanel) {
+    if ((f.newRow && pair > 0) || pair == 3) {
+      ++row;
+      pair = 0;
+    }
+    QLabel* label = new QLabel(f.caption, box);
+    QLayout* inner = nullptr;
+    QWidget* w = nullptr;
+    switch (f.type) {
+      case PanelField::Bank: {
+        auto [l, code] = codeWithList(f, logic_.codes().banks(), QStringLiteral("BankName"), [this](int i) { logic_.chooseBank(i); }, &banks_);
+        inner = l;
+        order << code << banks_;
+        break;
+      }
+      case PanelField::Fund: {
+        auto [l, code] = codeWithList(f, logic_.codes().funds(), QStringLiteral("GubunName"), [this](int i) { logic_.chooseFund(i); }, &funds_);
+        inner = l;
+        order << code << funds_;
+        break;
+      }
+      case PanelField::Salary:
+        salary_ = new QComboBox(box);
+        salary_->addItems({QStringLiteral("급여"), QStringLiteral("비급여"), QStringLiteral("정부지원")});
+        connect(salary_, &QComboBox::activated, this, [this](int index) { logic_.chooseSalary(index); });
+        w = salary_;
+        break;
+      case PanelField::ReadOnly: {
+        auto* e = new QLineEdit(box);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        w = e;
+        if (f.field == QLatin1String("IcheDate")) {
+          dateLabel_ = label;
+          dateLabel_->setObjectName(QStringLiteral("dateLabel"));
+        }
+        break;
+      }
+      default: {
+        QLineEdit* e = lineEdit(f);
+        if (f.type == PanelField::Latin) e->setAttribute(Qt::WA_InputMethodEnabled, false);
+        if (f.field == QLatin1String("IcheMoney")) e->setAlignment(Qt::AlignRight);
+        w = e;
+        break;
+      }
+    }
+    if (w) {
+      w->setObjectName(f.field);
+      fields_.insert(f.field, w);
+      if (f.required) highlight(w);
+      if (w->focusPolicy() != Qt::NoFocus) order << w;
+    }
+    grid->addWidget(label, row, pair * 2);
+    if (inner)
+      grid->addLayout(inner, row, pair * 2 + 1);
+    else
+      grid->addWidget(w, row, pair * 2 + 1);
+    ++pair;
+  }
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
   grid->setColumnStretch(5, 1);
   // Enter and Tab go through the panel in reading order.
-  QWidget* order[] = {bankCode, banks_, account, amount, name, payer, fundCode, funds_, remark, salary_};
-  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void TfmTong2::refreshCommands() {
@@ -266,7 +321,20 @@ void TfmTong2::refreshCommands() {
   const bool sort = logic_.isEnabled(DetailCommand::Sort);
   sortButton_->setEnabled(sort);
   sortMenu_->setEnabled(sort);
-  for (int i = 0; i < sortActions_.size(); ++i) sortActions_[i]->setChecked(static_cast<int>(logic_.order()) == i);
+  for (int i = 0; i < sortActions_.size(); ++i) sortActions_[i]->setChecked(logic_.order() == i);
+  if (convertMenu_) {
+    const bool any = logic_.isEnabled(DetailCommand::Convert) || logic_.isEnabled(DetailCommand::ExportSheet);
+    convertButton_->setEnabled(any);
+    convertMenu_->setEnabled(any);
+  }
+}
+
+void TfmTong2::refreshConsent() {
+  if (!consentBox_) return;
+  consentBox_->setChecked(logic_.consentChecked());
+  consentBox_->setEnabled(!logic_.editing());
+  consentCounts_->setText(logic_.consentCounts());
+  statusLine_->setText(logic_.statusLine());
 }
 
 void TfmTong2::refresh() {
@@ -279,19 +347,21 @@ void TfmTong2::refresh() {
   grid_->setEnabled(!logic_.editing());
   panel_->setEnabled(logic_.editing());
   refreshPanel();
+  refreshConsent();
   filling_ = false;
 }
 
 void TfmTong2::refreshPanel() {
-  for (const char* f : {"BankCode", "BankNo", "IcheMoney", "Bigo", "NapbuNo", "Gubun", "Kita", "YebuName", "IcheDate", "ResultName"}) {
-    auto* e = static_cast<QLineEdit*>(fields_.value(QString::fromLatin1(f)));
-    const QString v = logic_.value(QString::fromLatin1(f));
+  for (const PanelField& f : logic_.kind().detailPanel) {
+    auto* e = qobject_cast<QLineEdit*>(fields_.value(f.field));
+    if (!e) continue;
+    const QString v = logic_.value(f.field);
     if (e->text() != v) e->setText(v);
   }
-  banks_->setCurrentIndex(logic_.bankIndex());
-  funds_->setCurrentIndex(logic_.fundIndex());
-  salary_->setCurrentIndex(logic_.salaryIndex());
-  dateLabel_->setText(logic_.dateCaption());
+  if (banks_) banks_->setCurrentIndex(logic_.bankIndex());
+  if (funds_) funds_->setCurrentIndex(logic_.fundIndex());
+  if (salary_) salary_->setCurrentIndex(logic_.salaryIndex());
+  if (dateLabel_) dateLabel_->setText(logic_.dateCaption());
 }
 
 void TfmTong2::applyFocus() {
@@ -314,6 +384,7 @@ void TfmTong2::runCommand(DetailCommand command) {
       break;
     case DetailCommand::Copy: logic_.copy(); break;
     case DetailCommand::Convert: logic_.convert(); break;
+    case DetailCommand::ExportSheet: logic_.exportSheet(); break;
     case DetailCommand::Search: openSearch(); return;
     case DetailCommand::FailedRows: openFailedRows(); return;
     case DetailCommand::SelectAll:
@@ -369,8 +440,12 @@ void TfmTong2::openFailedRows() {
 
 void TfmTong2::done(int result) {
   if (!closed_) {
+    // A collection with too many fund kinds stays open until rows are changed.
+    if (!logic_.closing()) {
+      refresh();
+      return;
+    }
     closed_ = true;
-    logic_.closing();
   }
   TfmFB_Enter::done(result);
 }

@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "client/batches/DepositHeaders.h"
+#include "client/batches/BatchHeaders.h"
 
 class QTableWidget;
 

@@ -10,7 +10,7 @@
 
 namespace batches {
 
-TfmTongMic2::TfmTongMic2(DepositDetails& details, QWidget* parent)
+TfmTongMic2::TfmTongMic2(BatchDetails& details, QWidget* parent)
     : QDialog(parent), details_(details), rows_(details.failedRows()) {
   setObjectName(QStringLiteral("TfmTongMic2"));
   setWindowTitle(QStringLiteral("이체 불능 자료 내역"));

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "client/batches/DepositDetails.h"
+#include "client/batches/BatchDetails.h"
 
 class QLabel;
 
@@ -17,14 +17,14 @@ class BatchGridModel;
 class TfmTongMic2 : public QDialog {
   Q_OBJECT
  public:
-  TfmTongMic2(DepositDetails& details, QWidget* parent = nullptr);
+  TfmTongMic2(BatchDetails& details, QWidget* parent = nullptr);
   ~TfmTongMic2() override;
   BatchGrid* grid() const { return grid_; }
   QLabel* requestedLabel() const { return requested_; }
   QLabel* failedLabel() const { return failed_; }
 
  private:
-  DepositDetails& details_;
+  BatchDetails& details_;
   std::unique_ptr<RowSet> rows_;
   BatchGridModel* model_ = nullptr;
   BatchGrid* grid_ = nullptr;

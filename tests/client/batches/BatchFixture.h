@@ -1,10 +1,11 @@
 #pragma once
-// A private program folder with a fresh, upgraded database, two deposit institutions, a fund
-// kind and the result flags, the user's dialogue, a fixed clock (Wednesday 2024-03-13, 10:00)
+// A private program folder with a fresh, upgraded database, two deposit institutions, one
+// withdrawal and one apartment institution, the fund kinds of both tables and the result flags, the user's dialogue, a fixed clock (Wednesday 2024-03-13, 10:00)
 // and the account checks over the built libKontra.so: what the batch screens' logic is given.
 
 #include <QDateTime>
 #include <QStringList>
+#include <QVariantHash>
 #include <ostream>
 
 #include "client/app/ActivityLog.h"
@@ -12,6 +13,7 @@
 #include "client/app/calendar/AccountChecks.h"
 #include "client/app/calendar/BusinessCalendar.h"
 #include "client/batches/BatchContext.h"
+#include "client/batches/BatchKind.h"
 #include "client/db/TDM1.h"
 #include "common/Clock.h"
 #include "tests/support/ScriptedChoosers.h"
@@ -36,6 +38,11 @@ struct BatchFixture {
   // A detail of a header; its Tong2ID.
   qint64 addDetail(qint64 header, const QString& bank, const QString& account, qint64 amount, const QString& flag = QStringLiteral("Z"),
                    int state = 1, const QString& name = QStringLiteral("홍길동"));
+  // A batch (or template) of any kind, of the kind's first institution, dated 2024-03-14; its key.
+  qint64 addBatch(const batches::BatchKind& kind, int state);
+  // A detail of a kind's batch: bank "11", an account, 1,000 won, fund kind "01", state 1, and
+  // the given fields over these; its key.
+  qint64 addRow(const batches::BatchKind& kind, qint64 header, const QVariantHash& fields = {});
 
   TempHome home;
   FixedClock clock{QDateTime(QDate(2024, 3, 13), QTime(10, 0, 0))};

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/batches/BatchWork.h"
-#include "client/batches/DepositHeaders.h"
+#include "client/batches/BatchHeaders.h"
 #include "tests/client/batches/BatchFixture.h"
 
 namespace {
@@ -11,7 +11,7 @@ namespace {
 class DepositCopyTest : public ::testing::Test {
  protected:
   BatchFixture f;
-  batches::DepositHeaders headers{f.context};
+  batches::BatchHeaders headers{f.context, batches::BatchKind::deposit()};
 };
 
 TEST_F(DepositCopyTest, FailedRowsCopyTakesTwoOfFive) {

@@ -3,10 +3,11 @@
 // literal searches, and the recount when the screen closes.
 #include <gtest/gtest.h>
 
-#include "client/batches/DepositDetails.h"
+#include "client/batches/BatchDetails.h"
 #include "tests/client/batches/BatchFixture.h"
 
-using batches::DepositDetails;
+using batches::BatchDetails;
+using batches::BatchKind;
 using batches::DetailCommand;
 
 namespace {
@@ -19,7 +20,7 @@ class DepositDetailTest : public ::testing::Test {
   }
   void open() {
     batches::DetailOpening o{header, false, QStringLiteral("가온상사"), QDate(2024, 3, 14), QStringLiteral("대량입금-가온상사 이체자료")};
-    details = std::make_unique<DepositDetails>(f.context, o, batches::DetailOrder::None);
+    details = std::make_unique<BatchDetails>(f.context, BatchKind::deposit(), o, 0);
     ASSERT_TRUE(details->open());
   }
   // A new detail typed into the panel.
@@ -33,7 +34,7 @@ class DepositDetailTest : public ::testing::Test {
 
   BatchFixture f;
   qint64 header = -1;
-  std::unique_ptr<DepositDetails> details;
+  std::unique_ptr<BatchDetails> details;
 };
 
 TEST_F(DepositDetailTest, MergedBankCodeIsReplacedAndRefusedWhenMissing) {
@@ -275,7 +276,7 @@ TEST_F(DepositDetailTest, CloseRecountsByBankGroupAndFallsBackWhenEmpty) {
 TEST_F(DepositDetailTest, ReadOnlyBatchOffersNoChange) {
   f.addDetail(header, QStringLiteral("11"), QStringLiteral("30112345678"), 1000, QStringLiteral("N"), 3);
   batches::DetailOpening o{header, true, QStringLiteral("가온상사"), QDate(2024, 3, 14), QStringLiteral("t")};
-  DepositDetails ro(f.context, o, batches::DetailOrder::None);
+  BatchDetails ro(f.context, BatchKind::deposit(), o, 0);
   ASSERT_TRUE(ro.open());
   for (DetailCommand c : {DetailCommand::Continuous, DetailCommand::Insert, DetailCommand::Edit, DetailCommand::Delete,
                           DetailCommand::Copy, DetailCommand::Convert, DetailCommand::SelectAll, DetailCommand::ChangeAmount})

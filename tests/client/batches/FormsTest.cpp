@@ -28,7 +28,7 @@
 #include "client/app/forms/ScreenCatalog.h"
 #include "client/batches/forms/BatchGrid.h"
 #include "client/batches/forms/DateField.h"
-#include "client/batches/forms/DepositScreens.h"
+#include "client/batches/forms/BatchScreens.h"
 #include "client/batches/forms/TfmFindTon1.h"
 #include "client/batches/forms/TfmFindTon2.h"
 #include "client/batches/forms/TfmPrintOption.h"
@@ -39,85 +39,28 @@
 #include "platform/registry/Registry.h"
 #include "platform/shell/Shell.h"
 #include "tests/client/batches/BatchFixture.h"
+#include "tests/client/batches/FormHelpers.h"
 
 using namespace batches;
 
 namespace {
 
-QStringList titles(const BatchGrid* grid) {
-  QStringList out;
-  for (int c = 0; c < grid->model()->columnCount(); ++c) out << grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-  return out;
-}
-
-QString cell(const BatchGrid* grid, int row, int column) { return grid->model()->index(row, column).data().toString(); }
-
-void grabTo(QWidget& w, const QString& name) {
-  const QByteArray folder = qgetenv("FBTARN_SCREENS_DIR");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(QString::fromLocal8Bit(folder));
-  QApplication::processEvents();
-  w.grab().save(QString::fromLocal8Bit(folder) + u'/' + name);
-}
-
-// The header commands a user can use now, in toolbar order.
-QString enabled(const TfmTong1& form) {
-  QStringList out;
-  for (QAction* a : form.toolBar()->actions())
-    if (!a->isSeparator() && a->isEnabled()) out << (a->text().isEmpty() ? form.toolBar()->widgetForAction(a)->objectName() : a->text());
-  return out.join(u',');
-}
-
-QString enabled(const TfmTong2& form) {
-  QStringList out;
-  for (QAction* a : form.toolBar()->actions())
-    if (!a->isSeparator() && a->isEnabled()) out << (a->text().isEmpty() ? form.toolBar()->widgetForAction(a)->objectName() : a->text());
-  return out.join(u',');
-}
-
-// Runs `interact` once the modal dialog's own loop runs, with the dialog active; a dialog the
-// interaction left open is closed, so that a failed expectation never hangs the test.
-void whenShown(QDialog& d, const std::function<void()>& interact) {
-  QTimer::singleShot(0, &d, [&d, interact] {
-    QApplication::setActiveWindow(&d);
-    (void)QTest::qWaitForWindowActive(&d);
-    interact();
-    if (d.isVisible()) d.reject();
-  });
-}
-
-// Text as a Korean input method commits it.
-void commit(QWidget* edit, const QString& text) {
-  QInputMethodEvent event;
-  event.setCommitString(text);
-  QApplication::sendEvent(edit, &event);
-}
-
-std::unique_ptr<TfmTong1> headerScreen(BatchFixture& f) {
-  auto logic = std::make_unique<DepositHeaders>(f.context);
-  EXPECT_TRUE(logic->open());
-  auto form = std::make_unique<TfmTong1>(std::move(logic), DetailConversion{});
-  form->resize(1000, 600);
-  form->show();
-  return form;
-}
-
 TEST(DepositForms, HeaderScreenEntersAHeader) {
   BatchFixture f;
-  auto form = headerScreen(f);
+  auto form = headerScreen(f, BatchKind::deposit());
   EXPECT_EQ(form->windowTitle(), QStringLiteral("대량입금-이용기관정보"));
   EXPECT_EQ(titles(form->grid()), QStringList({QStringLiteral("기관코드"), QStringLiteral("의뢰건수"), QStringLiteral("의 뢰 금 액"),
                                                QStringLiteral("이체일자"), QStringLiteral("송신일자"), QStringLiteral("수신일자"),
                                                QStringLiteral("상   태")}));
   // An empty table: insert, group and close only.
-  EXPECT_EQ(enabled(*form), QStringLiteral("입 력,그 룹,닫 기"));
+  EXPECT_EQ(enabled(form->toolBar()), QStringLiteral("입 력,그 룹,닫 기"));
   const QList<QAction*> group = form->groupMenu()->actions();
   ASSERT_EQ(group.size(), 1);
   EXPECT_EQ(group[0]->text(), QStringLiteral("없 음"));
   EXPECT_FALSE(group[0]->isEnabled());
 
   form->runCommand(HeaderCommand::Insert);
-  EXPECT_EQ(enabled(*form), QStringLiteral("이체자료,저 장,취 소"));
+  EXPECT_EQ(enabled(form->toolBar()), QStringLiteral("이체자료,저 장,취 소"));
   EXPECT_TRUE(form->findChild<QGroupBox*>(QStringLiteral("panel"))->isEnabled());
   EXPECT_FALSE(form->grid()->isEnabled());
   auto* institution = qobject_cast<QComboBox*>(form->fieldWidget(QStringLiteral("GiganID10")));
@@ -137,7 +80,7 @@ TEST(DepositForms, HeaderScreenEntersAHeader) {
   ASSERT_EQ(form->grid()->model()->rowCount(), 1);
   EXPECT_EQ(QStringList({cell(form->grid(), 0, 0), cell(form->grid(), 0, 3), cell(form->grid(), 0, 6)}),
             QStringList({QStringLiteral("GIGAN001"), QStringLiteral("2024-03-15"), QStringLiteral("이체자료없음")}));
-  EXPECT_EQ(enabled(*form), QStringLiteral("입 력,수 정,삭 제,복 사,이체자료,검 색,정 렬,결과보기,출 력,그 룹,목록 출력,닫 기"));
+  EXPECT_EQ(enabled(form->toolBar()), QStringLiteral("입 력,수 정,삭 제,복 사,이체자료,검 색,정 렬,결과보기,출 력,그 룹,목록 출력,닫 기"));
   EXPECT_EQ(qobject_cast<QLineEdit*>(form->fieldWidget(QStringLiteral("MoBankNoTxt")))->text(), QStringLiteral("301-12-345678"));
   EXPECT_EQ(form->focusWidget(), form->grid());
 }
@@ -146,7 +89,7 @@ TEST(DepositForms, DetailScreenOpensFromTheHeaderAndRecountsOnClose) {
   BatchFixture f;
   const qint64 id = f.addHeader(-1);
   f.addDetail(id, QStringLiteral("12"), QStringLiteral("30112345678"), 5000);
-  auto form = headerScreen(f);
+  auto form = headerScreen(f, BatchKind::deposit());
   bool ran = false;
   form->beforeModal = [&](QDialog& d) { whenShown(d, [&] {
     auto* details = qobject_cast<TfmTong2*>(&d);
@@ -156,7 +99,7 @@ TEST(DepositForms, DetailScreenOpensFromTheHeaderAndRecountsOnClose) {
     EXPECT_EQ(titles(details->grid()),
               QStringList({QStringLiteral("급여구분"), QStringLiteral("은 행 명"), QStringLiteral("통장인자내역"), QStringLiteral("성  명"),
                            QStringLiteral("계 좌 번 호"), QStringLiteral("이체금액"), QStringLiteral("납부자번호"), QStringLiteral("상  태")}));
-    EXPECT_EQ(enabled(*details), QStringLiteral("개별입력,입 력,수 정,삭 제,복 사,자료변환,검 색,정 렬,전체선택,오류 계좌 검색,"
+    EXPECT_EQ(enabled(details->toolBar()), QStringLiteral("개별입력,입 력,수 정,삭 제,복 사,자료변환,검 색,정 렬,전체선택,오류 계좌 검색,"
                                                 "선택자료 이체금액 수정,닫 기"));
     EXPECT_EQ(details->dateLabel()->text(), QStringLiteral("입금일자"));
     details->runCommand(DetailCommand::Insert);
@@ -198,7 +141,7 @@ TEST(DepositForms, ResultAndFailedRowsViews) {
   f.addDetail(id, QStringLiteral("11"), QStringLiteral("30112345678"), 1000, QStringLiteral("Y"), 3);
   f.addDetail(id, QStringLiteral("04"), QStringLiteral("1234567890"), 2000, QStringLiteral("N"), 3, QStringLiteral("김철수"));
   f.exec(QStringLiteral("UPDATE Tong2 SET ResultID4 = '0101' WHERE IcheYebu = 'N'"));
-  auto form = headerScreen(f);
+  auto form = headerScreen(f, BatchKind::deposit());
   int shown = 0;
   form->beforeModal = [&](QDialog& d) { whenShown(d, [&] {
     if (auto* results = qobject_cast<TfmTong3*>(&d)) {
@@ -224,7 +167,7 @@ TEST(DepositForms, ResultAndFailedRowsViews) {
         inner.accept();
       }); };
       // A sent batch opens read-only; the failed rows of its second row.
-      EXPECT_EQ(enabled(*details), QStringLiteral("검 색,불능자료,정 렬,오류 계좌 검색,닫 기"));
+      EXPECT_EQ(enabled(details->toolBar()), QStringLiteral("검 색,불능자료,정 렬,오류 계좌 검색,닫 기"));
       details->grid()->showCurrent(1);
       EXPECT_EQ(details->dateLabel()->text(), QStringLiteral("처리일자"));
       details->runCommand(DetailCommand::FailedRows);
@@ -243,7 +186,7 @@ TEST(DepositForms, SearchDialogs) {
   f.exec(QStringLiteral("UPDATE Tong1 SET GiganID10 = 'GIGAN002' WHERE TongID = 2"));
   f.addDetail(id, QStringLiteral("11"), QStringLiteral("30112345678"), 1000);
   f.addDetail(id, QStringLiteral("11"), QStringLiteral("30112345679"), 1000, QStringLiteral("Z"), 1, QStringLiteral("O'Brien"));
-  auto form = headerScreen(f);
+  auto form = headerScreen(f, BatchKind::deposit());
   int shown = 0;
   form->beforeModal = [&](QDialog& d) { whenShown(d, [&] {
     if (auto* find = qobject_cast<TfmFindTon1*>(&d)) {
@@ -280,7 +223,7 @@ TEST(DepositForms, PrintDialogWritesTheFile) {
   BatchFixture f;
   const qint64 id = f.addHeader(1);
   f.addDetail(id, QStringLiteral("11"), QStringLiteral("30112345678"), 1000);
-  auto form = headerScreen(f);
+  auto form = headerScreen(f, BatchKind::deposit());
   const QString file = f.home.path(QStringLiteral("list.txt"));
   f.choosers.choose(file);
   form->beforeModal = [&](QDialog& d) { whenShown(d, [&] {
@@ -304,7 +247,7 @@ TEST(DepositForms, PrintDialogWritesTheFile) {
   EXPECT_EQ(f.home.read(QStringLiteral("list.txt")).count("\r\n"), 2);
 }
 
-TEST(DepositForms, MainWindowEntryOpensTheHeaderScreen) {
+TEST(DepositForms, MainWindowEntriesOpenTheHeaderScreensOfEveryKind) {
   BatchFixture f;
   Registry registry(f.home.registryPath());
   Folders folders = Folders::initial(f.home.program());
@@ -312,20 +255,30 @@ TEST(DepositForms, MainWindowEntryOpensTheHeaderScreen) {
   SystemShell shell;
   AppContext context{folders, registry, firm, f.log, f.messages, f.choosers, f.clock, shell};
   ScreenCatalog catalog;
-  registerDepositScreens(catalog, context, f.data, nullptr);
-  ASSERT_TRUE(catalog.hasScreen(WorkScreenKind::DepositHeaders));
-  WorkScreenForm* screen = catalog.makeScreen(WorkScreenKind::DepositHeaders, nullptr);
-  ASSERT_TRUE(screen);
-  EXPECT_EQ(screen->kind(), WorkScreenKind::DepositHeaders);
-  // As the main window holds it: maximized in a sub-window of its work area.
-  QMdiArea area;
-  area.resize(900, 500);
-  QMdiSubWindow* sub = area.addSubWindow(screen->widget());
-  sub->showMaximized();
-  area.show();
-  EXPECT_TRUE(screen->widget()->isVisible());
-  EXPECT_EQ(sub->windowTitle(), QStringLiteral("대량입금-이용기관정보"));
-  EXPECT_TRUE(screen->closeQuery());
+  registerBatchScreens(catalog, context, f.data, nullptr);
+  const std::pair<WorkScreenKind, const char*> entries[] = {
+      {WorkScreenKind::DepositHeaders, "대량입금-이용기관정보"},
+      {WorkScreenKind::WithdrawalHeaders, "대량출금-이용기관정보"},
+      {WorkScreenKind::ApartmentHeaders, "아파트뱅킹-관리사무소정보"},
+      {WorkScreenKind::DepositTemplates, "대량입금그룹관리-이용기관정보"},
+      {WorkScreenKind::WithdrawalTemplates, "대량출금그룹관리-이용기관정보"},
+      {WorkScreenKind::ApartmentTemplates, "아파트뱅킹그룹관리-관리사무소정보"}};
+  for (const auto& [kind, caption] : entries) {
+    SCOPED_TRACE(caption);
+    ASSERT_TRUE(catalog.hasScreen(kind));
+    WorkScreenForm* screen = catalog.makeScreen(kind, nullptr);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->kind(), kind);
+    // As the main window holds it: maximized in a sub-window of its work area.
+    QMdiArea area;
+    area.resize(900, 500);
+    QMdiSubWindow* sub = area.addSubWindow(screen->widget());
+    sub->showMaximized();
+    area.show();
+    EXPECT_TRUE(screen->widget()->isVisible());
+    EXPECT_EQ(sub->windowTitle(), QString::fromUtf8(caption));
+    EXPECT_TRUE(screen->closeQuery());
+  }
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 
 #include <QFile>
 
-#include "client/batches/DepositHeaders.h"
+#include "client/batches/BatchHeaders.h"
 #include "tests/client/batches/BatchFixture.h"
 
-using batches::DepositHeaders;
+using batches::BatchHeaders;
 using batches::HeaderCommand;
 
 namespace {
@@ -24,7 +24,7 @@ class DepositHeaderTest : public ::testing::Test {
   }
 
   BatchFixture f;
-  DepositHeaders headers{f.context};
+  BatchHeaders headers{f.context, batches::BatchKind::deposit()};
 };
 
 TEST_F(DepositHeaderTest, TransferDateChecks) {
@@ -215,7 +215,7 @@ TEST_F(DepositHeaderTest, SearchByInstitutionAndDates) {
                                            QStringLiteral("information: 조건에 해당하는 자료가 없습니다."),
                                            QStringLiteral("information: 검색 조건으로 입력된 일자 데이타가 적합하지 않습니다.")}));
   // Sorted by institution code, the other institution's batch comes last.
-  headers.sort(batches::HeaderOrder::Institution);
+  headers.sort(1);  // 기관코드 순으로 정렬
   EXPECT_EQ(headers.cellText(3, 0), QStringLiteral("GIGAN002"));
 }
 

@@ -23,10 +23,12 @@ using protocol::TcpProtocol;
 // A result-list line built field by field at its offsets: 0 blank(4), 4 name(7), 11 form(9),
 // 20 partner(11), 31 sent(10), 41 blank, 42 received(10), 52 blank, 53 count(9), 62 size(11),
 // 73 error(15), CR LF.
-QByteArray line(const char* name, const char* partner, const char* received, const char* count, const char* size,
-                const QByteArray& error = {}) {
+// The form is "텍스트" for a text (N) document, "이진" for a binary one.
+QByteArray line(const char* name, char type, const char* partner, const char* received, const char* count,
+                const char* size, const QByteArray& error = {}) {
   auto pad = [](const QByteArray& v, int n) { return v.leftJustified(n, ' ', true); };
-  return QByteArray(4, ' ') + pad(name, 7) + QByteArray(9, ' ') + pad(partner, 11) + "2501020930" + ' ' +
+  const QByteArray form = *cp949::encode(type == 'N' ? QStringLiteral("텍스트") : QStringLiteral("이진"));
+  return QByteArray(4, ' ') + pad(name, 7) + pad(form, 9) + pad(partner, 11) + "2501020930" + ' ' +
          pad(received, 10) + ' ' + pad(count, 9) + pad(size, 11) + pad(error, 15) + "\r\n";
 }
 
@@ -93,15 +95,17 @@ TEST_F(ProtocolConversation, SendsAndReceivesUnderAnotherUser) {
   // unknown ID.
   ASSERT_EQ(TcpProtocol(alpha.settings, receiving).receiveDeliveryList(conditions("S2")), 0);
   const QByteArray delivery = readFile(alpha.result() + QStringLiteral("/RPTEDI"));
-  EXPECT_EQ(delivery, line("TONG1", "BRAVO01", "2501020930", "1", "5") + line("DOCB", "BRAVO01", "2501020930", "1", "3") +
-                          line("DOCB", "NOBODY1", "", "0", "3", *cp949::encode(QStringLiteral("수신자ID 오류"))));
+  EXPECT_EQ(delivery, line("TONG1", 'N', "BRAVO01", "2501020930", "1", "5") +
+                          line("DOCB", 'B', "BRAVO01", "2501020930", "1", "3") +
+                          line("DOCB", 'B', "NOBODY1", "", "0", "3", *cp949::encode(QStringLiteral("수신자ID 오류"))));
   EXPECT_EQ(delivery.size(), 3 * 90);
 
   // The receiver's list names the sender.
   ASSERT_EQ(TcpProtocol(bravo.settings, receiving).receiveReceiveResultList(conditions("S2")), 0);
   const QByteArray received = readFile(bravo.result() + QStringLiteral("/RPTRECV"));
   ASSERT_EQ(received.size(), 180);
-  EXPECT_EQ(received.mid(90, 90), line("DOCB", "ALPHA01", "2501020930", "1", "3"));
+  EXPECT_EQ(received.mid(0, 90), line("TONG1", 'N', "ALPHA01", "2501020930", "1", "5"));
+  EXPECT_EQ(received.mid(90, 90), line("DOCB", 'B', "ALPHA01", "2501020930", "1", "3"));
   EXPECT_EQ(filesIn(bravo.result()), QStringList{QStringLiteral("RPTRECV")});
 }
 

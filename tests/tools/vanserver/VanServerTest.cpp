@@ -179,14 +179,44 @@ TEST_F(VanServer, RefusesOversizedAndDamagedSendFiles) {
   EXPECT_EQ(receiveAll(), QByteArray("result 100"));
 }
 
-TEST_F(VanServer, ExpandsCompressedDocuments) {
-  const QByteArray body = QByteArray("deposit record line\r\n").repeated(200);
-  const QByteArray packed = gzip(body);
-  QByteArray header = envelope('C', body.size(), "ALPHA01", "TONG1", {"BRAVO01"});
-  header.replace(22, 10, QByteArray::number(packed.size()).rightJustified(10, '0'));
-  ASSERT_EQ(send(QStringLiteral("ALPHA01"), QStringLiteral("alpha"), header + packed), 0);
-  // Delivered expanded: type B, the expanded size, ten spaces where the packed size stood.
-  EXPECT_EQ(receiveAll(), envelope('B', body.size(), "ALPHA01", "TONG1", {"BRAVO01"}) + body);
+TEST_F(VanServer, ExpandsCompressedDocumentsAndKeepsTheirForm) {
+  // A text document and a binary one, both compressed: the "C" header hides their form, the
+  // expanded body tells it.
+  const QByteArray text = QByteArray("deposit record line \xb0\xa1\r\n").repeated(200);
+  const QByteArray binary = QByteArray("PK\x03\x04\0\0\x01", 7).repeated(50);
+  auto packedDocument = [](const QByteArray& body, const char* name) {
+    const QByteArray packed = gzip(body);
+    QByteArray header = envelope('C', body.size(), "ALPHA01", name, {"BRAVO01"});
+    header.replace(22, 10, QByteArray::number(packed.size()).rightJustified(10, '0'));
+    return header + packed;
+  };
+  ASSERT_EQ(send(QStringLiteral("ALPHA01"), QStringLiteral("alpha"),
+                 packedDocument(text, "TONG1") + packedDocument(binary, "FNZIP") +
+                     envelope('N', 3, "ALPHA01", "PLAIN", {"BRAVO01"}) + "abc"),
+            0);
+  // Delivered expanded: the form, the expanded size, ten spaces where the packed size stood.
+  EXPECT_EQ(receiveAll(), envelope('N', text.size(), "ALPHA01", "TONG1", {"BRAVO01"}) + text +
+                              envelope('B', binary.size(), "ALPHA01", "FNZIP", {"BRAVO01"}) + binary +
+                              envelope('N', 3, "ALPHA01", "PLAIN", {"BRAVO01"}) + "abc");
+
+  // Both result lists carry the form at offset 11: "텍스트" for text, "이진" for binary, as the
+  // library's delivery view and the client's send-result view both read it.
+  ClientSide alpha(van_.port(), QStringLiteral("ALPHA01"), QStringLiteral("alpha"));
+  ClientSide bravo(van_.port(), QStringLiteral("BRAVO01"), QStringLiteral("bravo"));
+  RecordingHooks hooks;
+  ReceiveConditions all;
+  all.status = QStringLiteral("S2");
+  ASSERT_EQ(TcpProtocol(alpha.settings, hooks).receiveDeliveryList(all), 0);
+  ASSERT_EQ(TcpProtocol(bravo.settings, hooks).receiveReceiveResultList(all), 0);
+  const QByteArray textForm = QByteArray("\xc5\xd8\xbd\xba\xc6\xae   ");  // 텍스트 in CP949
+  const QByteArray binaryForm = QByteArray("\xc0\xcc\xc1\xf8     ");        // 이진
+  for (const QString& list : {alpha.result() + QStringLiteral("/RPTEDI"), bravo.result() + QStringLiteral("/RPTRECV")}) {
+    const QByteArray records = readFile(list);
+    ASSERT_EQ(records.size(), 3 * 90) << list.toStdString();
+    EXPECT_EQ(records.mid(11, 9), textForm);
+    EXPECT_EQ(records.mid(90 + 11, 9), binaryForm);
+    EXPECT_EQ(records.mid(180 + 11, 9), textForm);
+  }
 }
 
 TEST_F(VanServer, ServesClientsAtOnce) {

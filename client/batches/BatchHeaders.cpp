@@ -1,4 +1,4 @@
-#include "client/batches/DepositHeaders.h"
+#include "client/batches/BatchHeaders.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -23,33 +23,28 @@ namespace {
 const QString kPrintingUnavailable =
     QStringLiteral("프린터 출력은 아직 준비되지 않았습니다.\r출력 방법을 파일로 선택하여 저장하십시오.");
 
-const QStringList& headerFields() {
-  static const QStringList fields{
-      QStringLiteral("TongID"),   QStringLiteral("GiganID10"), QStringLiteral("Pass"),      QStringLiteral("IcheDate"),
-      QStringLiteral("IcheEDate"), QStringLiteral("SendDate"), QStringLiteral("Rdate"),     QStringLiteral("State"),
-      QStringLiteral("TotNo"),    QStringLiteral("TotMoney"),  QStringLiteral("MoBankNo"),  QStringLiteral("BankCode"),
-      QStringLiteral("Comment"),  QStringLiteral("E1TotNo"),   QStringLiteral("E1TotMon"),  QStringLiteral("E1JunNo"),
-      QStringLiteral("E1JunMon"), QStringLiteral("E1JoNo"),    QStringLiteral("E1JoMon"),   QStringLiteral("E1SucNo"),
-      QStringLiteral("E1SucMon"), QStringLiteral("Salary"),    QStringLiteral("DataNo"),    QStringLiteral("Stime"),
-      QStringLiteral("TOIO"),     QStringLiteral("FileGubun")};
-  return fields;
-}
+const QStringList kE1Fields{QStringLiteral("E1TotNo"), QStringLiteral("E1TotMon"), QStringLiteral("E1JunNo"), QStringLiteral("E1JunMon"),
+                            QStringLiteral("E1JoNo"),  QStringLiteral("E1JoMon"),  QStringLiteral("E1SucNo"), QStringLiteral("E1SucMon")};
 
-QStringList orderFields(HeaderOrder order) {
-  switch (order) {
-    case HeaderOrder::None: return {};
-    case HeaderOrder::Institution: return {QStringLiteral("GiganID10")};
-    case HeaderOrder::TransferDate: return {QStringLiteral("IcheDate")};
-    case HeaderOrder::SendDate: return {QStringLiteral("SendDate")};
-    case HeaderOrder::State: return {QStringLiteral("State")};
-  }
-  return {};
+// The header fields of the kind's table that the screen reads.
+QStringList headerFields(db::Connection& c, const BatchKind& kind) {
+  QStringList wanted{kind.tables.key,           QStringLiteral("GroupName"), QStringLiteral("GiganID10"), QStringLiteral("Pass"),
+                     QStringLiteral("IcheDate"), QStringLiteral("IcheEDate"), QStringLiteral("SendDate"),  QStringLiteral("Rdate"),
+                     QStringLiteral("State"),    QStringLiteral("TotNo"),     QStringLiteral("TotMoney"),  QStringLiteral("MoBankNo"),
+                     QStringLiteral("BankCode"), QStringLiteral("Comment"),   QStringLiteral("Bigo"),      QStringLiteral("Salary"),
+                     QStringLiteral("DataNo"),   QStringLiteral("Stime"),     QStringLiteral("TOIO"),      QStringLiteral("FileGubun")};
+  wanted += kE1Fields;
+  QStringList fields;
+  for (const QString& f : wanted)
+    if (c.hasField(kind.tables.header, f)) fields << f;
+  return fields;
 }
 
 QString moneyText(const QVariant& v) { return v.isNull() ? QString() : texts::money(v.toLongLong()); }
 
 // A date as typed ("2024-03-15", "20240315", the mask's blanks): invalid when it is none.
 QDate typedDate(const QVariant& value) {
+  if (value.typeId() == QMetaType::QDate) return value.toDate();
   QString t = value.toString();
   t.remove(u'-');
   t.remove(u'_');
@@ -58,17 +53,6 @@ QDate typedDate(const QVariant& value) {
 }
 
 }  // namespace
-
-const QString DepositHeaders::kCaption = QStringLiteral("대량입금-이용기관정보");
-
-QStringList detailOrderFields(DetailOrder order) {
-  switch (order) {
-    case DetailOrder::None: return {QStringLiteral("TongID")};
-    case DetailOrder::Account: return {QStringLiteral("TongID"), QStringLiteral("BankCode"), QStringLiteral("BankNo")};
-    case DetailOrder::FundKind: return {QStringLiteral("TongID"), QStringLiteral("Gubun")};
-  }
-  return {};
-}
 
 std::optional<QString> postFailureMessage(const db::Status& status) {
   const QString text = status.message + u' ' + status.detail;
@@ -81,33 +65,31 @@ std::optional<QString> postFailureMessage(const db::Status& status) {
   return std::nullopt;
 }
 
-DepositHeaders::DepositHeaders(BatchContext& context)
-    : context_(context), rows_(context.data.connection(), QStringLiteral("Tong1"), QStringLiteral("TongID"), headerFields()) {
+BatchHeaders::BatchHeaders(BatchContext& context, const BatchKind& kind, BatchHooks hooks)
+    : context_(context),
+      kind_(kind),
+      hooks_(std::move(hooks)),
+      rows_(context.data.connection(), kind.tables.header, kind.tables.key, headerFields(context.data.connection(), kind)) {
   printOption_.fileName = context.programFolder + QStringLiteral("FbTarn.txt");
 }
 
-DepositHeaders::~DepositHeaders() = default;
+BatchHeaders::~BatchHeaders() = default;
 
-const QStringList& DepositHeaders::columnTitles() {
-  static const QStringList titles{QStringLiteral("기관코드"), QStringLiteral("의뢰건수"), QStringLiteral("의 뢰 금 액"),
-                                  QStringLiteral("이체일자"), QStringLiteral("송신일자"), QStringLiteral("수신일자"),
-                                  QStringLiteral("상   태")};
-  return titles;
-}
-
-db::Status DepositHeaders::open() {
+db::Status BatchHeaders::open() {
   db::Connection& c = context_.data.connection();
   institutions_.clear();
   {
-    // The institutions with a deposit code, in the order of that code.
-    db::Query q(c, QStringLiteral("SELECT Name, TOID10, TOPASS, BankNoT1 FROM UserCode WHERE TOID10 <> '' ORDER BY TOID10"));
+    // The institutions with a code of the kind, in the order of that code.
+    db::Query q(c, QStringLiteral("SELECT Name, %1, %2, %3 FROM UserCode WHERE %1 <> '' ORDER BY %1")
+                       .arg(kind_.institutionColumn, kind_.passwordColumn,
+                            kind_.accountColumn.isEmpty() ? QStringLiteral("''") : kind_.accountColumn));
     if (db::Status s = q.exec(); !s) return s;
     while (q.next())
       institutions_.append({q.value(0).toString(), q.value(1).toString().trimmed(), q.value(2).toString(), q.value(3).toString()});
   }
   templates_.clear();
-  {
-    db::Query q(c, QStringLiteral("SELECT TongID, GroupName, TotNo FROM GroupTo1 ORDER BY TongID"));
+  if (!kind_.isTemplate) {
+    db::Query q(c, QStringLiteral("SELECT %1, GroupName, TotNo FROM %2 ORDER BY %1").arg(kind_.tables.key, kind_.tables.templateHeader));
     if (db::Status s = q.exec(); !s) return s;
     while (q.next())
       templates_.append({q.value(1).toString() + QStringLiteral("     \b") + plainText(q.value(2)) + QStringLiteral("건"),
@@ -116,9 +98,9 @@ db::Status DepositHeaders::open() {
   return reload(-1);
 }
 
-db::Status DepositHeaders::reload(qint64 keepId) {
+db::Status BatchHeaders::reload(qint64 keepId) {
   const int oldRow = current_;
-  rows_.setOrder(orderFields(order_));
+  rows_.setOrder(kind_.headerSorts.value(order_).fields);
   const db::Status s = rows_.reload();
   if (!s) {
     current_ = -1;
@@ -129,35 +111,55 @@ db::Status DepositHeaders::reload(qint64 keepId) {
   return s;
 }
 
-QVariant DepositHeaders::rowValue(int row, const QString& field) { return rows_.value(row, field); }
+QVariant BatchHeaders::rowValue(int row, const QString& field) { return rows_.value(row, field); }
 
-QString DepositHeaders::cellText(int row, int column) {
-  switch (column) {
-    case 0: return rows_.value(row, QStringLiteral("GiganID10")).toString();
-    case 1: return moneyText(rows_.value(row, QStringLiteral("TotNo")));
-    case 2: return moneyText(rows_.value(row, QStringLiteral("TotMoney")));
-    case 3: return plainText(rows_.value(row, QStringLiteral("IcheDate")));
-    case 4: {
-      const QVariant state = rows_.value(row, QStringLiteral("State"));
-      return !state.isNull() && state.toInt() > 1 ? plainText(rows_.value(row, QStringLiteral("SendDate"))) : QString();
-    }
-    case 5: return plainText(rows_.value(row, QStringLiteral("Rdate")));
-    case 6: return stateName(rows_.value(row, QStringLiteral("State")));
-    default: return {};
+bool BatchHeaders::cellRightAligned(int column) const { return kind_.headerColumns.value(column).rightAligned; }
+
+QString BatchHeaders::cellText(int row, int column) {
+  const QString name = kind_.headerColumns.value(column).value;
+  auto value = [&](const char* f) { return rows_.value(row, QString::fromLatin1(f)); };
+  if (name == QLatin1String("TotNo") || name == QLatin1String("TotMoney")) return moneyText(rows_.value(row, name));
+  if (name == QLatin1String("SDate")) {
+    const QVariant state = value("State");
+    return !state.isNull() && state.toInt() > 1 ? plainText(value("SendDate")) : QString();
   }
+  if (name == QLatin1String("STAT")) return stateName(value("State"));
+  if (name == QLatin1String("GiganName")) {
+    const Institution* i = institutionFor(value("GiganID10").toString().trimmed());
+    return i ? i->name : QString();
+  }
+  if (name == QLatin1String("MoBankNoTxt")) {
+    const QString account = value("MoBankNo").toString();
+    return account.isEmpty() ? QString() : context_.accounts.accountDisplay(value("BankCode").toString(), account);
+  }
+  return plainText(rows_.value(row, name));
 }
 
-void DepositHeaders::setCurrentRow(int row) {
+void BatchHeaders::setCurrentRow(int row) {
   if (editing() || row < 0 || row >= rows_.count()) return;
   current_ = row;
 }
 
-void DepositHeaders::setSelectedRows(const QList<int>& rows) {
+void BatchHeaders::setSelectedRows(const QList<int>& rows) {
   selected_ = rows;
   std::sort(selected_.begin(), selected_.end());
 }
 
-bool DepositHeaders::isEnabled(HeaderCommand command) const {
+bool BatchHeaders::offers(HeaderCommand command) const {
+  switch (command) {
+    case HeaderCommand::CopyAll:
+    case HeaderCommand::CopyFailed:
+    case HeaderCommand::Results:
+    case HeaderCommand::Print:
+    case HeaderCommand::Group:
+    case HeaderCommand::PrintList: return !kind_.isTemplate;
+    case HeaderCommand::Duplicate: return kind_.isTemplate;
+    default: return true;
+  }
+}
+
+bool BatchHeaders::isEnabled(HeaderCommand command) const {
+  if (!offers(command)) return false;
   const bool browse = mode_ == Mode::Browse;
   const bool rows = rows_.count() > 0 && current_ >= 0;
   switch (command) {
@@ -172,6 +174,7 @@ bool DepositHeaders::isEnabled(HeaderCommand command) const {
     case HeaderCommand::Delete:
     case HeaderCommand::CopyAll:
     case HeaderCommand::CopyFailed:
+    case HeaderCommand::Duplicate:
     case HeaderCommand::Search:
     case HeaderCommand::Sort:
     case HeaderCommand::Results:
@@ -184,13 +187,13 @@ bool DepositHeaders::isEnabled(HeaderCommand command) const {
   return false;
 }
 
-const Institution* DepositHeaders::institutionFor(const QString& code) const {
+const Institution* BatchHeaders::institutionFor(const QString& code) const {
   for (const Institution& i : institutions_)
     if (i.code == code) return &i;
   return nullptr;
 }
 
-int DepositHeaders::institutionIndex() const {
+int BatchHeaders::institutionIndex() const {
   const QString code = editing() ? pending_.value(QStringLiteral("GiganID10")).toString().trimmed()
                                  : const_cast<RowSet&>(rows_).value(current_, QStringLiteral("GiganID10")).toString().trimmed();
   for (int i = 0; i < institutions_.size(); ++i)
@@ -198,21 +201,26 @@ int DepositHeaders::institutionIndex() const {
   return -1;
 }
 
-void DepositHeaders::chooseInstitution(int index) {
+void BatchHeaders::chooseInstitution(int index) {
   if (!editing() || index < 0 || index >= institutions_.size()) return;
   pending_.insert(QStringLiteral("GiganID10"), institutions_[index].code);
+  // The mother account shown follows the institution chosen; it is stored on save.
+  if (!kind_.accountColumn.isEmpty()) pending_.insert(QStringLiteral("MoBankNo"), institutions_[index].account);
 }
 
-QString DepositHeaders::value(const QString& field) {
+QString BatchHeaders::value(const QString& field) {
   auto get = [&](const QString& f) { return editing() ? pending_.value(f) : rows_.value(current_, f); };
   if (field == QLatin1String("MoBankNoTxt")) {
     const QString account = get(QStringLiteral("MoBankNo")).toString();
     return account.isEmpty() ? QString() : context_.accounts.accountDisplay(get(QStringLiteral("BankCode")).toString(), account);
   }
-  return plainText(get(field));
+  if (field == QLatin1String("code")) return plainText(get(QStringLiteral("GiganID10")));
+  const QVariant v = get(field);
+  if (v.typeId() == QMetaType::QDate) return texts::isoDate(v.toDate());
+  return plainText(v);
 }
 
-QString DepositHeaders::setValue(const QString& field, const QString& text) {
+QString BatchHeaders::setValue(const QString& field, const QString& text) {
   if (!editing()) return value(field);
   QString kept;
   if (field == QLatin1String("Pass")) {
@@ -221,16 +229,18 @@ QString DepositHeaders::setValue(const QString& field, const QString& text) {
       if (c.unicode() >= 0x20 && c.unicode() < 0x7F && kept.size() < 8) kept += c;
   } else if (field == QLatin1String("IcheDate")) {
     kept = text.left(10);
-  } else if (field == QLatin1String("Comment")) {
-    kept = cutText(text, 0, 80);
   } else {
-    return value(field);
+    const PanelField* f = nullptr;
+    for (const PanelField& p : kind_.headerPanel)
+      if (p.field == field && p.type == PanelField::Text) f = &p;
+    if (!f) return value(field);
+    kept = cutText(text, f->maxChars, f->maxBytes);
   }
   pending_.insert(field, kept);
   return kept;
 }
 
-bool DepositHeaders::insert() {
+bool BatchHeaders::insert() {
   if (!isEnabled(HeaderCommand::Insert)) return false;
   if (institutions_.isEmpty()) {
     context_.messages.information(QStringLiteral("환경설정의 이용자설정에서 기관코드을 등록하신 후 작업하십시오."));
@@ -238,7 +248,7 @@ bool DepositHeaders::insert() {
   }
   qint64 id = 0;
   try {
-    id = context_.data.nextDepositHeader();
+    id = context_.data.nextIdentifier(kind_.tables.header, kind_.tables.key);
   } catch (const db::DbError& e) {
     context_.log.log(e.message(), true);
     context_.messages.error(e.message());
@@ -246,67 +256,89 @@ bool DepositHeaders::insert() {
   }
   pending_.clear();
   selected_.clear();
-  pending_.insert(QStringLiteral("TongID"), id);
-  pending_.insert(QStringLiteral("GiganID10"), institutions_.first().code);
-  pending_.insert(QStringLiteral("Salary"), 1);
+  const Institution& first = institutions_.first();
+  pending_.insert(kind_.tables.key, id);
+  pending_.insert(QStringLiteral("GiganID10"), first.code);
+  if (!kind_.accountColumn.isEmpty()) pending_.insert(QStringLiteral("MoBankNo"), first.account);
   pending_.insert(QStringLiteral("FileGubun"), QStringLiteral("11"));
   pending_.insert(QStringLiteral("BankCode"), QStringLiteral("11"));
-  pending_.insert(QStringLiteral("IcheEDate"), context_.calendar.nextBusinessDay(context_.clock));
   pending_.insert(QStringLiteral("TotNo"), 0);
   pending_.insert(QStringLiteral("TotMoney"), 0);
   pending_.insert(QStringLiteral("State"), kNoDetails);
-  for (const char* f : {"E1TotNo", "E1TotMon", "E1JunNo", "E1JunMon", "E1JoNo", "E1JoMon", "E1SucNo", "E1SucMon"})
-    pending_.insert(QString::fromLatin1(f), 0);
   pending_.insert(QStringLiteral("Pass"), QString());
-  pending_.insert(QStringLiteral("Comment"), QString());
+  if (kind_.salary) pending_.insert(QStringLiteral("Salary"), 1);
+  if (!kind_.remarkField.isEmpty()) pending_.insert(kind_.remarkField, QString());
+  if (kind_.isTemplate) {
+    // A template's dates are never shown: tomorrow, whatever the calendar says of it.
+    const QDate tomorrow = context_.clock.today().addDays(1);
+    pending_.insert(QStringLiteral("GroupName"), QStringLiteral("이름없음"));
+    pending_.insert(QStringLiteral("IcheDate"), tomorrow);
+    pending_.insert(QStringLiteral("IcheEDate"), tomorrow);
+    focus_ = QStringLiteral("GroupName");
+  } else {
+    const QDate next = context_.calendar.nextBusinessDay(context_.clock);
+    pending_.insert(QStringLiteral("IcheEDate"), next);
+    pending_.insert(QStringLiteral("IcheDate"), kind_.insertDated ? texts::isoDate(next) : QString());
+    for (const QString& f : kE1Fields) pending_.insert(f, 0);
+    focus_ = QStringLiteral("GiganID10");
+  }
   mode_ = Mode::Insert;
-  focus_ = QStringLiteral("GiganID10");
   return true;
 }
 
-bool DepositHeaders::edit() {
+bool BatchHeaders::edit() {
   if (!isEnabled(HeaderCommand::Edit)) return false;
   pending_.clear();
   selected_.clear();
-  for (const QString& f : headerFields()) pending_.insert(f, rows_.value(current_, f));
+  for (const QString& f : headerFields(context_.data.connection(), kind_)) pending_.insert(f, rows_.value(current_, f));
   mode_ = Mode::Edit;
-  focus_ = QStringLiteral("GiganID10");
+  focus_ = kind_.isTemplate ? QStringLiteral("GroupName") : QStringLiteral("GiganID10");
   return true;
 }
 
-void DepositHeaders::cancel() {
+void BatchHeaders::cancel() {
   if (!editing()) return;
   pending_.clear();
   mode_ = Mode::Browse;
   focus_ = kGridFocus;
 }
 
-void DepositHeaders::closing() { cancel(); }
+void BatchHeaders::closing() { cancel(); }
 
-bool DepositHeaders::refuse(const QString& message, const QString& field) {
+bool BatchHeaders::refuse(const QString& message, const QString& field) {
   context_.messages.information(message);
   focus_ = field;
   return false;
 }
 
-QDate DepositHeaders::pendingDate() const { return typedDate(pending_.value(QStringLiteral("IcheDate"))); }
+QDate BatchHeaders::pendingDate() const { return typedDate(pending_.value(QStringLiteral("IcheDate"))); }
 
-void DepositHeaders::log(const QString& line) const { context_.log.log(line); }
+void BatchHeaders::log(qint64 id, const QString& action) const {
+  context_.log.log(headerLogLine(context_.data.connection(), kind_.tables, id, caption(), action));
+}
 
-void DepositHeaders::postFailed(const db::Status& status) {
+void BatchHeaders::postFailed(const db::Status& status) {
   context_.log.log(status.text(), true);
   context_.messages.error(postFailureMessage(status).value_or(status.message));
 }
 
-bool DepositHeaders::checkAndStore() {
-  const QDate today = context_.clock.today();
-  const QDate date = pendingDate();
-  if (!date.isValid() || date < today)  // an empty date counts as before today
-    return refuse(QStringLiteral("이체일자가 현재일자 보다 이전일자 입니다."), QStringLiteral("IcheDate"));
-  if (date > context_.calendar.latestTransferDate(today))
-    return refuse(QStringLiteral("이체일자는 현재일자 부터 20일 이내의 일자를 입력하세요."), QStringLiteral("IcheDate"));
-  if (context_.calendar.isHoliday(date))
-    return refuse(QStringLiteral("지정된 이체일자는 공휴일입니다.\r이체일자를 다시 지정하십시오."), QStringLiteral("IcheDate"));
+bool BatchHeaders::checkAndStore() {
+  if (kind_.isTemplate) {
+    const QString name = pending_.value(QStringLiteral("GroupName")).toString();
+    if (name.trimmed().isEmpty()) return refuse(QStringLiteral("그룹명 항목이 누락되었습니다."), QStringLiteral("GroupName"));
+    if (!cp949::canEncode(name)) return refuse(cp949::unencodableMessage(name), QStringLiteral("GroupName"));
+  } else {
+    const QDate today = context_.clock.today();
+    const QDate date = pendingDate();
+    if (!date.isValid() || date < today)  // an empty date counts as before today
+      return refuse(QStringLiteral("이체일자가 현재일자 보다 이전일자 입니다."), QStringLiteral("IcheDate"));
+    if (date > context_.calendar.latestTransferDate(today))
+      return refuse(QStringLiteral("이체일자는 현재일자 부터 20일 이내의 일자를 입력하세요."), QStringLiteral("IcheDate"));
+    if (context_.calendar.isHoliday(date))
+      return refuse(QStringLiteral("지정된 이체일자는 공휴일입니다.\r이체일자를 다시 지정하십시오."), QStringLiteral("IcheDate"));
+    pending_.insert(QStringLiteral("IcheDate"), date);
+    pending_.insert(QStringLiteral("IcheEDate"), date);
+  }
   const QString code = pending_.value(QStringLiteral("GiganID10")).toString().trimmed();
   if (code.isEmpty()) return refuse(QStringLiteral("기관명 항목이 누락되었습니다. "), QStringLiteral("GiganID10"));
   const QString pass = pending_.value(QStringLiteral("Pass")).toString();
@@ -314,15 +346,17 @@ bool DepositHeaders::checkAndStore() {
   const Institution* institution = institutionFor(code);
   if (!institution || pass != institution->password)
     return refuse(QStringLiteral("기관비밀번호가 틀립니다."), QStringLiteral("Pass"));
-  const QString comment = pending_.value(QStringLiteral("Comment")).toString();
-  if (!cp949::canEncode(comment)) return refuse(cp949::unencodableMessage(comment), QStringLiteral("Comment"));
-
+  if (!kind_.remarkField.isEmpty()) {
+    const QString remark = pending_.value(kind_.remarkField).toString();
+    if (!cp949::canEncode(remark)) return refuse(cp949::unencodableMessage(remark), kind_.remarkField);
+  }
   pending_.insert(QStringLiteral("GiganID10"), code);
-  pending_.insert(QStringLiteral("TOIO"), 1);
-  pending_.insert(QStringLiteral("IcheDate"), date);
-  pending_.insert(QStringLiteral("IcheEDate"), date);
-  pending_.insert(QStringLiteral("MoBankNo"), institution->account);
+  if (kind_.toio) pending_.insert(QStringLiteral("TOIO"), kind_.toio);
+  if (!kind_.accountColumn.isEmpty()) pending_.insert(QStringLiteral("MoBankNo"), institution->account);
+  return store();
+}
 
+bool BatchHeaders::store() {
   db::Connection& c = context_.data.connection();
   db::Status s;
   if (mode_ == Mode::Insert) {
@@ -333,25 +367,36 @@ bool DepositHeaders::checkAndStore() {
       marks << u':' + it.key();
       params.push_back({u':' + it.key(), it.value()});
     }
-    s = c.exec(QStringLiteral("INSERT INTO Tong1 (%1) VALUES (%2)").arg(fields.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+    s = c.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(kind_.tables.header, fields.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                params);
   } else {
+    // What the panel edits and what a save derives from it.
+    QStringList written{QStringLiteral("GiganID10"), QStringLiteral("Pass")};
+    if (kind_.isTemplate) written << QStringLiteral("GroupName");
+    else written << QStringLiteral("IcheDate") << QStringLiteral("IcheEDate");
+    if (!kind_.accountColumn.isEmpty()) written << QStringLiteral("MoBankNo");
+    if (kind_.toio) written << QStringLiteral("TOIO");
+    if (!kind_.remarkField.isEmpty()) written << kind_.remarkField;
+    QStringList sets;
     db::Params params;
-    for (const char* f : {"GiganID10", "Pass", "IcheDate", "IcheEDate", "MoBankNo", "TOIO", "Comment", "TongID"})
-      params.push_back({u':' + QString::fromLatin1(f), pending_.value(QString::fromLatin1(f))});
-    s = c.exec(QStringLiteral("UPDATE Tong1 SET GiganID10 = :GiganID10, Pass = :Pass, IcheDate = :IcheDate, IcheEDate = :IcheEDate, "
-                              "MoBankNo = :MoBankNo, TOIO = :TOIO, Comment = :Comment WHERE TongID = :TongID"),
+    for (const QString& f : written) {
+      sets << f + QStringLiteral(" = :") + f;
+      params.push_back({u':' + f, pending_.value(f)});
+    }
+    params.push_back({QStringLiteral(":key"), pending_.value(kind_.tables.key)});
+    s = c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :key").arg(kind_.tables.header, sets.join(QStringLiteral(", ")), kind_.tables.key),
                params);
   }
   if (!s) {
     postFailed(s);
-    focus_ = QStringLiteral("GiganID10");
+    focus_ = kind_.isTemplate ? QStringLiteral("GroupName") : QStringLiteral("GiganID10");
     return false;
   }
   return true;
 }
 
-bool DepositHeaders::save() {
+bool BatchHeaders::save() {
   if (!isEnabled(HeaderCommand::Save)) return false;
   const QVariant previousDate = pending_.value(QStringLiteral("IcheDate"));
   if (!checkAndStore()) {
@@ -359,9 +404,8 @@ bool DepositHeaders::save() {
     pending_.insert(QStringLiteral("IcheDate"), previousDate);
     return false;
   }
-  const qint64 id = pending_.value(QStringLiteral("TongID")).toLongLong();
-  log(headerLogLine(context_.data.connection(), BatchTables::deposit(), id, kCaption,
-                    mode_ == Mode::Insert ? QStringLiteral(" 자료입력") : QStringLiteral(" 자료수정")));
+  const qint64 id = pending_.value(kind_.tables.key).toLongLong();
+  log(id, mode_ == Mode::Insert ? QStringLiteral(" 자료입력") : QStringLiteral(" 자료수정"));
   pending_.clear();
   mode_ = Mode::Browse;
   focus_ = kGridFocus;
@@ -369,19 +413,19 @@ bool DepositHeaders::save() {
   return true;
 }
 
-bool DepositHeaders::removeSelected() {
+bool BatchHeaders::removeSelected() {
   if (!isEnabled(HeaderCommand::Delete)) return false;
   QList<qint64> ids;
   for (int row : selected_) ids << rows_.id(row);
   RowOpContext op{context_.messages, context_.log, context_.data.connection()};
-  const QList<qint64> deleted = deleteHeaders(op, BatchTables::deposit(), kCaption, ids, currentId());
+  const QList<qint64> deleted = deleteHeaders(op, kind_.tables, caption(), ids, currentId());
   selected_.clear();
   if (const db::Status s = reload(-1); !s) postFailed(s);
   focus_ = kGridFocus;
   return !deleted.isEmpty();
 }
 
-std::optional<DetailOpening> DepositHeaders::details() {
+std::optional<DetailOpening> BatchHeaders::details() {
   if (!isEnabled(HeaderCommand::Details)) return std::nullopt;
   if (editing() && !save()) return std::nullopt;
   if (current_ < 0) return std::nullopt;
@@ -394,19 +438,20 @@ std::optional<DetailOpening> DepositHeaders::details() {
   o.headerId = currentId();
   const QVariant state = rows_.value(current_, QStringLiteral("State"));
   o.readOnly = !state.isNull() && state.toInt() > kWaiting;
-  o.headerDate = texts::fromIsoDate(rows_.value(current_, QStringLiteral("IcheDate")).toString());
-  o.institutionName = context_.data.connection()
-                          .scalar(QStringLiteral("SELECT Name FROM UserCode WHERE TOID10 = :code"), {{QStringLiteral(":code"), code}})
-                          .toString();
-  o.title = QStringLiteral("대량입금-") + o.institutionName + QStringLiteral(" 이체자료");
+  o.headerDate = typedDate(rows_.value(current_, QStringLiteral("IcheDate")));
+  const Institution* institution = institutionFor(code);
+  o.institutionName = institution ? institution->name : QString();
+  o.title = kind_.titlePrefix + (kind_.isTemplate ? rows_.value(current_, QStringLiteral("GroupName")).toString() : o.institutionName) +
+            QStringLiteral(" 이체자료");
   return o;
 }
 
-void DepositHeaders::detailsClosed(qint64 headerId) {
+void BatchHeaders::detailsClosed(qint64 headerId) {
   if (const db::Status s = reload(headerId); !s) postFailed(s);
 }
 
-bool DepositHeaders::toggle(int row) {
+bool BatchHeaders::toggle(int row) {
+  if (kind_.isTemplate && !kind_.templateToggle) return false;
   if (editing() || rows_.count() == 0 || row < 0 || row >= rows_.count()) return false;
   current_ = row;
   const QVariant state = rows_.value(row, QStringLiteral("State"));
@@ -416,31 +461,32 @@ bool DepositHeaders::toggle(int row) {
                                    : QStringLiteral("\"송신대기\"를 \"송신불가\"로 변환하시겠습니까?");
   if (!context_.messages.confirm(question, false)) return false;
   const qint64 id = currentId();
-  db::Connection& c = context_.data.connection();
-  if (const db::Status s = setBatchState(c, BatchTables::deposit(), id, release ? kWaiting : kHeld); !s) {
+  if (const db::Status s = setBatchState(context_.data.connection(), kind_.tables, id, release ? kWaiting : kHeld); !s) {
     postFailed(s);
     return false;
   }
-  log(headerLogLine(c, BatchTables::deposit(), id, kCaption, QStringLiteral(" 상태변경")));
+  log(id, QStringLiteral(" 상태변경"));
   reload(id);
   return true;
 }
 
-bool DepositHeaders::copy(bool failedOnly) {
+void BatchHeaders::copyFailed(qint64 newId, qint64 rows, const QString& what) {
+  if (newId >= 0)
+    context_.messages.information(
+        QStringLiteral("%1 복사가 끝까지 완료되지 못했습니다.\r복사된 %2건의 자료는 송신되지 않도록 \"송신불가\" 상태로 두었습니다.")
+            .arg(what)
+            .arg(rows));
+}
+
+bool BatchHeaders::copy(bool failedOnly) {
   if (!isEnabled(failedOnly ? HeaderCommand::CopyFailed : HeaderCommand::CopyAll)) return false;
-  db::Connection& c = context_.data.connection();
-  const CopyOutcome out =
-      copyDepositBatch(c, context_.messages, currentId(), failedOnly, context_.calendar.nextBusinessDay(context_.clock));
+  const CopyOutcome out = copyBatch(context_.data.connection(), context_.messages, kind_, currentId(), failedOnly,
+                                    context_.calendar.nextBusinessDay(context_.clock), context_.clock.today());
   selected_.clear();
-  if (out.newId >= 0)
-    log(headerLogLine(c, BatchTables::deposit(), out.newId, kCaption,
-                      failedOnly ? QStringLiteral(" 불능복사") : QStringLiteral(" 전체복사")));
+  if (out.newId >= 0) log(out.newId, failedOnly ? QStringLiteral(" 불능복사") : QStringLiteral(" 전체복사"));
   if (!out.status) {
     postFailed(out.status);
-    if (out.newId >= 0)
-      context_.messages.information(
-          QStringLiteral("자료 복사가 끝까지 완료되지 못했습니다.\r복사된 %1건의 자료는 송신되지 않도록 \"송신불가\" 상태로 두었습니다.")
-              .arg(out.rows));
+    copyFailed(out.newId, out.rows, QStringLiteral("자료"));
   }
   reload(out.newId);
   if (out.replacedBankCodes)
@@ -448,24 +494,37 @@ bool DepositHeaders::copy(bool failedOnly) {
   return out.newId >= 0;
 }
 
-bool DepositHeaders::copyTemplate(qint64 templateId) {
-  if (!isEnabled(HeaderCommand::Group)) return false;
+bool BatchHeaders::duplicate() {
+  if (!isEnabled(HeaderCommand::Duplicate)) return false;
+  const QDate today = context_.clock.today();
+  const CopyOutcome out = duplicateTemplate(context_.data.connection(), context_.messages, kind_, currentId(), today.addDays(1), today);
   selected_.clear();
-  db::Connection& c = context_.data.connection();
-  const CopyOutcome out = copyDepositTemplate(c, context_.messages, templateId, context_.calendar.nextBusinessDay(context_.clock));
-  if (out.newId >= 0) log(headerLogLine(c, BatchTables::deposit(), out.newId, kCaption, QStringLiteral(" 그룹복사")));
+  if (out.newId >= 0) log(out.newId, QStringLiteral(" 자료복사"));
   if (!out.status) {
     postFailed(out.status);
     if (out.newId >= 0)
       context_.messages.information(
-          QStringLiteral("그룹 자료 복사가 끝까지 완료되지 못했습니다.\r복사된 %1건의 자료는 송신되지 않도록 \"송신불가\" 상태로 두었습니다.")
-              .arg(out.rows));
+          QStringLiteral("자료 복사가 끝까지 완료되지 못했습니다.\r그룹 \"이름없음\"에는 복사된 %1건의 자료만 있습니다.").arg(out.rows));
   }
   reload(out.newId);
   return out.newId >= 0;
 }
 
-bool DepositHeaders::find(const HeaderCriteria& criteria, bool fromFirst, QString* dateFocus) {
+bool BatchHeaders::copyTemplate(qint64 templateId) {
+  if (!isEnabled(HeaderCommand::Group)) return false;
+  selected_.clear();
+  const CopyOutcome out = batches::copyTemplate(context_.data.connection(), context_.messages, kind_, templateId,
+                                                context_.calendar.nextBusinessDay(context_.clock));
+  if (out.newId >= 0) log(out.newId, QStringLiteral(" 그룹복사"));
+  if (!out.status) {
+    postFailed(out.status);
+    copyFailed(out.newId, out.rows, QStringLiteral("그룹 자료"));
+  }
+  reload(out.newId);
+  return out.newId >= 0;
+}
+
+bool BatchHeaders::find(const HeaderCriteria& criteria, bool fromFirst, QString* dateFocus) {
   if (!isEnabled(HeaderCommand::Search)) return false;
   bool validFrom = true, validTo = true;
   const std::optional<QDate> from = searchDate(criteria.from, &validFrom);
@@ -491,13 +550,13 @@ bool DepositHeaders::find(const HeaderCriteria& criteria, bool fromFirst, QStrin
   return true;
 }
 
-void DepositHeaders::sort(HeaderOrder order) {
-  if (!isEnabled(HeaderCommand::Sort)) return;
+void BatchHeaders::sort(int order) {
+  if (!isEnabled(HeaderCommand::Sort) || order < 0 || order >= kind_.headerSorts.size()) return;
   order_ = order;
   if (const db::Status s = reload(currentId()); !s) postFailed(s);
 }
 
-std::optional<ResultSummary> DepositHeaders::results() {
+std::optional<ResultSummary> BatchHeaders::results() {
   if (!isEnabled(HeaderCommand::Results)) return std::nullopt;
   auto v = [&](const char* f) { return rows_.value(current_, QString::fromLatin1(f)).toLongLong(); };
   ResultSummary r;
@@ -510,21 +569,24 @@ std::optional<ResultSummary> DepositHeaders::results() {
   return r;
 }
 
-bool DepositHeaders::printList() {
+bool BatchHeaders::printList() {
   if (!isEnabled(HeaderCommand::PrintList)) return false;
+  if (hooks_.printList) return hooks_.printList(*this);
   context_.messages.information(kPrintingUnavailable);
   return false;
 }
 
-bool DepositHeaders::print() {
+QStringList BatchHeaders::detailOrderFields() const { return kind_.detailSorts.value(detailOrder_).fields; }
+
+bool BatchHeaders::print() {
   if (!isEnabled(HeaderCommand::Print)) return false;
   const TFBPrintOption& o = printOption_;
-  RowSet details(context_.data.connection(), QStringLiteral("Tong2"), QStringLiteral("Tong2ID"), depositDetailFields());
-  QString condition = QStringLiteral("TongID = :id");
+  RowSet details(context_.data.connection(), kind_.tables.detail, kind_.tables.detailKey, detailFields(kind_));
+  QString condition = kind_.tables.key + QStringLiteral(" = :id");
   if (o.offersData && o.data == TFBPrintOption::Transferred) condition += QStringLiteral(" AND IcheYebu = 'Y'");
   if (o.offersData && o.data == TFBPrintOption::Failed) condition += QStringLiteral(" AND COALESCE(IcheYebu, '') <> 'Y'");
   details.setCondition(condition, {{QStringLiteral(":id"), currentId()}});
-  details.setOrder(detailOrderFields(detailOrder_));
+  details.setOrder(detailOrderFields());
   if (const db::Status s = details.reload(); !s) {
     postFailed(s);
     return false;
@@ -534,6 +596,7 @@ bool DepositHeaders::print() {
     return false;
   }
   if (!o.toFile) {
+    if (hooks_.print) return hooks_.print(*this, details, o);
     context_.messages.information(kPrintingUnavailable);
     return false;
   }
@@ -549,11 +612,11 @@ bool DepositHeaders::print() {
   return true;
 }
 
-bool DepositHeaders::writeFile(RowSet& details, const QString& fileName) {
+bool BatchHeaders::writeFile(RowSet& details, const QString& fileName) {
   if (fileName.isEmpty()) return false;
   CodeNames codes;
-  if (!codes.load(context_.data.connection())) return false;
-  const QList<ExportColumn>& columns = depositExportColumns();
+  if (!codes.load(context_.data.connection(), kind_)) return false;
+  const QList<ExportColumn>& columns = kind_.exportColumns;
   // Written aside and put in place whole: a failure leaves an existing file as it was.
   QSaveFile out(fileName);
   if (!out.open(QIODevice::WriteOnly)) return false;
@@ -563,12 +626,7 @@ bool DepositHeaders::writeFile(RowSet& details, const QString& fileName) {
     for (int row = 0; ok && row < details.count(); ++row) {
       auto value = [&](const QString& f) { return details.value(row, f); };
       QStringList values;
-      for (const ExportColumn& c : columns) {
-        if (c.field == QLatin1String("IcheMoney"))
-          values << moneyText(value(c.field));
-        else
-          values << detailDisplay(c.field, value, codes, context_.accounts);
-      }
+      for (const ExportColumn& c : columns) values << detailDisplay(c.field, value, codes, context_.accounts);
       ok = out.write(exportLine(columns, values) + "\r\n") >= 0;
       progress.advanceTo(row + 1);
     }

@@ -1,4 +1,4 @@
-#include "client/batches/forms/DepositScreens.h"
+#include "client/batches/forms/BatchScreens.h"
 
 #include <QCoreApplication>
 
@@ -27,14 +27,14 @@ struct Services {
                 app.clock,
                 app.calendar ? *app.calendar : *ownCalendar,
                 app.accounts ? *app.accounts : *ownAccounts,
-                app.folders.program} {
+                app.folders.program,
+                app.folders.settingsFile} {
     if (kontra && !kontra->isLoaded()) app.log.log(kontra->errorMessage(), true);
   }
   std::unique_ptr<KontraLibrary> kontra;
   std::unique_ptr<AccountChecks> ownAccounts;
   std::unique_ptr<BusinessCalendar> ownCalendar;
   BatchContext context;
-  DetailConversion conversion;
 };
 
 std::unique_ptr<Services>& services() {
@@ -44,23 +44,28 @@ std::unique_ptr<Services>& services() {
 
 }  // namespace
 
-void setDepositConversion(DetailConversion conversion) {
-  if (services()) services()->conversion = std::move(conversion);
+BatchHooks& batchHooks(const BatchKind& kind) {
+  static BatchHooks hooks[6];
+  return hooks[static_cast<int>(kind.id) + (kind.isTemplate ? 3 : 0)];
 }
 
-void registerDepositScreens(ScreenCatalog& catalog, AppContext& context, db::TDM1& data, QWidget* parent) {
+void registerBatchScreens(ScreenCatalog& catalog, AppContext& context, db::TDM1& data, QWidget* parent) {
   (void)parent;  // the main window puts the screen into its own sub-window
   services() = std::make_unique<Services>(context, data);
-  catalog.addScreen(WorkScreenKind::DepositHeaders, [&context](QWidget* screenParent) -> WorkScreenForm* {
-    Services& s = *services();
-    auto logic = std::make_unique<DepositHeaders>(s.context);
-    if (const db::Status status = logic->open(); !status) {
-      context.log.log(status.text(), true);
-      context.messages.error(status.message);
-      return nullptr;
+  for (KindId id : {KindId::Deposit, KindId::Withdrawal, KindId::Apartment}) {
+    for (bool templates : {false, true}) {
+      const BatchKind& kind = BatchKind::of(id, templates);
+      catalog.addScreen(workScreenKind(kind), [&context, &kind](QWidget* screenParent) -> WorkScreenForm* {
+        auto logic = std::make_unique<BatchHeaders>(services()->context, kind, batchHooks(kind));
+        if (const db::Status status = logic->open(); !status) {
+          context.log.log(status.text(), true);
+          context.messages.error(status.message);
+          return nullptr;
+        }
+        return new TfmTong1(std::move(logic), screenParent);
+      });
     }
-    return new TfmTong1(std::move(logic), s.conversion, screenParent);
-  });
+  }
 }
 
 }  // namespace batches
