@@ -342,31 +342,16 @@ void ModemHost::download(const QList<QByteArray>& words) {
     say("NAK\r\n");
     return;
   }
-  QList<MailEntry> chosen;
-  qint64 total = 0;
-  for (const MailEntry& e : c_.mail.entries(user_)) {
-    if (!conditions->matches(e.sender, e.name, e.sent, e.count)) continue;
-    const qint64 size = QFileInfo(c_.mail.documentPath(e)).size();
-    if (!chosen.isEmpty() && total + size > c_.options.maxBatchBytes) break;
-    chosen.append(e);
-    total += size;
-  }
+  const QList<MailEntry> chosen = waitingDocuments(c_.mail, user_, *conditions, c_.options.maxBatchBytes);
   if (chosen.isEmpty()) {
     say("NOMSG\r\n");
     return;
   }
   WorkFolder work(c_.mail.workPath(QStringLiteral("modem-batch")));
   const QString batch = work.file(QStringLiteral("EDIBATCH"));
-  QByteArray bytes;
-  for (const MailEntry& e : chosen) {
-    QFile doc(c_.mail.documentPath(e));
-    if (!doc.open(QIODevice::ReadOnly)) {
-      say("NAK\r\n");
-      return;
-    }
-    bytes += doc.readAll();
-  }
-  if (!writeFile(batch, bytes)) {
+  QString why;
+  if (!writeBatch(c_.mail, chosen, batch, &why)) {
+    log(why);
     say("NAK\r\n");
     return;
   }
@@ -384,13 +369,7 @@ void ModemHost::deliveryList(const QList<QByteArray>& words, bool pipeAnswer) {
     say("NAK\r\n");
     return;
   }
-  QByteArray list;
-  for (const SentRecord& s : c_.mail.sentRecords(user_)) {
-    const std::optional<MailEntry> e = c_.mail.entry(s.receiver, s.id);
-    const int count = e ? e->count : 0;
-    if (!conditions->matches(s.receiver, s.name, s.sent, count)) continue;
-    list += resultRecord(s.name, s.receiver, s.sent, e ? e->received : QString(), count, s.size, s.error);
-  }
+  const QByteArray list = deliveryRecords(c_.mail, user_, *conditions);
   if (list.isEmpty()) {
     say("NOMSG\r\n");
     return;
