@@ -12,6 +12,7 @@
 #include "client/app/utilities/TesselApi.h"
 #include "common/Cp949.h"
 #include "common/ScrambleKey.h"
+#include "library/dialup/ModemSession.h"
 #include "library/config/Passwords.h"
 #include "platform/registry/Registry.h"
 #include "tests/client/console/ConsoleFixture.h"
@@ -208,6 +209,59 @@ TEST_F(ModemRoad, ASilentModemOrACutLineLosesNothing) {
       EXPECT_EQ(rows("SELECT DISTINCT State FROM Tong1"), QStringList{"3"});
     }
   }
+}
+
+TEST_F(ModemRoad, AScriptThatCannotRunEndsTheSessionWithItsReason) {
+  ASSERT_TRUE(startHost()) << van_->errors().toStdString();
+  const QString script = folders_.script + QStringLiteral("SEND_K7X.SCR");
+  const QByteArray shipped = readAll(script);
+  ASSERT_FALSE(shipped.isEmpty()) << "the client put the supplied scripts into its Script folder";
+  const struct {
+    const char* name;
+    QByteArray file;      // SEND_K7X.SCR as it is for the run (empty: removed)
+    const char* connect;  // CONNECT1
+    const char* message;
+  } cases[] = {
+      {"unknown keyword", "SENDSTR \"ATZ|\"\r\nFORMAT C:\r\n", "<01435>", "스크립트파일 구문(FORMAT) 오류!"},
+      {"missing file", QByteArray(), "<01435>", "스크립트 파일이 없습니다."},
+      {"no script for the connection", shipped, "DNS망", "모뎀 접속형태(DNS망)에 맞는 스크립트가 없습니다."},
+      {"a wait that never matches", "SETWSEC 1\r\nSETWJMP NONE\r\nSENDSTR \"ATZ|\"\r\nWAITSTR NEVER\r\nQUIT\r\n"
+                                    "LABEL NONE\r\nWARNING \"NO ANSWER\"\r\n", "<01435>", "스크립트 처리오류: WARNING NO ANSWER"},
+  };
+  depositBatch(tomorrow(), {"30100000011"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(script);
+    if (!c.file.isEmpty()) {
+      QFile f(script);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.file);
+    }
+    Registry().setString(app::kCommKey, QStringLiteral("CONNECT1"), QString::fromUtf8(c.connect));
+    auto send = console(Mode::Send);
+    send->start();
+    ASSERT_TRUE(send->prepared());
+    const QStringList waiting = filesIn(folders_.send);
+    send->pressSend();
+    EXPECT_FALSE(send->sent());
+    EXPECT_NE(sessionLog().find(c.message), std::string::npos) << sessionLog();
+    EXPECT_EQ(filesIn(folders_.send), waiting);
+    EXPECT_EQ(rows("SELECT State FROM Tong1"), QStringList{"1"});
+    EXPECT_FALSE(line_->heldHere());
+  }
+  EXPECT_NE(sessionLog().find("BuildScriptTable() Fail"), std::string::npos);
+}
+
+TEST_F(ModemRoad, TheModemSearchFindsThePortWhereTheModemAnswers) {
+  ASSERT_TRUE(startHost()) << van_->errors().toStdString();
+  tessel::comm::ModemSettings settings;
+  settings.devices[0] = lineDir_.filePath(QStringLiteral("no-such-port"));
+  settings.devices[1] = line_->line();
+  QStringList labels;
+  dialup::ModemSearch search;
+  EXPECT_EQ(search.searchModem(settings, [&](const QString& l) { labels << l; }), std::optional<int>(2));
+  EXPECT_EQ(labels, (QStringList{QStringLiteral("COM1 찾기중..."), QStringLiteral("COM2 찾기중...")}));
+  EXPECT_FALSE(line_->heldHere());
 }
 
 }  // namespace

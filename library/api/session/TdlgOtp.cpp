@@ -27,8 +27,8 @@ TdlgOtp::TdlgOtp(DialogContext& context, const QString& randomNumber, QWidget* p
   form->addRow(QStringLiteral("Random Number"), random);
   form->addRow(QStringLiteral("결과값"), response_);
   auto* buttons = new QDialogButtonBox;
-  buttons->addButton(QStringLiteral("확인"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("ok"));
-  buttons->addButton(QStringLiteral("취소"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancel"));
+  buttons->addButton(QStringLiteral("확 인"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("ok"));
+  buttons->addButton(QStringLiteral("취 소"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancel"));
   connect(buttons, &QDialogButtonBox::accepted, this, &TdlgOtp::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &TdlgOtp::reject);
   auto* layout = new QVBoxLayout(this);
