@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "common/Cp949.h"
+#include "library/protocol/TcpProtocol.h"
 
 namespace dialup {
 
@@ -374,9 +375,17 @@ bool Interpreter::lineGone() { return !port_.carrier(); }
 
 bool Interpreter::runTransfer() {
   host_.setCloseEnabled(false);
-  while (port_.busy()) host_.processEvents();
+  bool tooLarge = false;
+  while (port_.busy()) {
+    host_.processEvents();
+    // A host that sends without end is stopped where the TCP road stops a download.
+    if (port_.bytesTransferred() > protocol::kMaxDownloadBytes) {
+      port_.abort();
+      tooLarge = true;
+    }
+  }
   host_.setCloseEnabled(true);
-  return !port_.transferFailed();
+  return !tooLarge && !port_.transferFailed();
 }
 
 bool Interpreter::receiveInto(const QString& folder, const QString& target, QString* error) {
@@ -492,99 +501,95 @@ Interpreter::Step Interpreter::sndFile(const Statement& s) {
   return goOn();
 }
 
-Interpreter::Step Interpreter::rcvFile(const Statement& s) {
-  if (!receiveMode()) return goOn();
+// RCVFILE and RCVRSLT: the same conversation with their own texts.
+struct Interpreter::Download {
+  const char* preparing;   // status line first
+  const char* scriptError; // without the second argument
+  const char* lost;        // the host does not answer the sync
+  QList<QByteArray> answers;  // go on, nothing waiting, NAK
+  const char* none;        // nothing waiting
+  const char* refused;     // the fifth NAK
+  const char* silent;      // no answer
+  int ackDelayMs;          // before ("ACK" after the pause) or after (negative) the client's ACK
+  QString folder, target;
+  const char* failed;      // the transfer failed
+  bool* noneFlag;
+  bool* doneFlag;
+};
+
+Interpreter::Step Interpreter::download(const Statement& s, const Download& d, const QString& text, bool* done) {
+  *done = false;
   phase_ = DialPhase::None;
-  host_.status(QStringLiteral("EDI 수신준비..."));
+  host_.status(QString::fromUtf8(d.preparing));
   if (s.args.size() < 2) {
-    host_.notice(QStringLiteral("스크립트 파일오류입니다. [ES: RCVFILE]"));
+    host_.notice(QString::fromUtf8(d.scriptError));
     return goOn();
   }
   switch (synchronise()) {
     case Sync::Ready: break;
     case Sync::Cancelled: return end(kRunCancelled);
-    case Sync::Lost:
-      host_.notice(QStringLiteral("통신이 단절되었습니다. 재시도 하십시요.[ES:수신 실패]"));
-      return end(kRunLineFailed);
+    case Sync::Lost: host_.notice(QString::fromUtf8(d.lost)); return end(kRunLineFailed);
   }
-  QString text = QStringLiteral("RZ %1 comp:%2").arg(s.args[1]).arg(v_.compress ? 1 : 0) + v_.receiveExtras.text() + u'\r';
   int naks = 0;
-  const int r = request(encode(text), {"ACK", "NOMSG", "NAK"}, &naks);
+  const int r = request(encode(text), d.answers, &naks);
   if (r == ModemPort::kStopped) return end(kRunCancelled);
   if (r == 1) {
-    host_.notice(QStringLiteral("수신받을 EDI문서가 없습니다."));
-    flags_.nothingWaiting = true;
+    host_.notice(QString::fromUtf8(d.none));
+    *d.noneFlag = true;
     return goOn();
   }
   if (r == kNakLimit) {
-    host_.notice(QStringLiteral("서버와 수신을 진행할수 없습니다.[ES]"));
+    host_.notice(QString::fromUtf8(d.refused));
     return goOn();
   }
   if (r != 0) {
-    host_.notice(QStringLiteral("서버에서 응답이 없습니다.[ES]"));
+    host_.notice(QString::fromUtf8(d.silent));
     return lineGone() ? end(kRunLineFailed) : goOn();
   }
-  if (!port_.delay(1000)) return end(kRunCancelled);
+  if (d.ackDelayMs > 0 && !port_.delay(d.ackDelayMs)) return end(kRunCancelled);
   port_.send("ACK\r");
+  if (d.ackDelayMs < 0 && !port_.delay(-d.ackDelayMs)) return end(kRunCancelled);
   QString error;
-  if (!receiveInto(v_.receiveFolder, QStringLiteral("EDIBATCH"), &error)) {
-    host_.notice(QStringLiteral("수신작업중 오류가 발생하였습니다.[ES]"));
+  if (!receiveInto(d.folder, d.target, &error)) {
+    host_.notice(QString::fromUtf8(d.failed));
     if (!error.isEmpty()) host_.status(error);
     return lineGone() ? end(kRunLineFailed) : goOn();
   }
+  *d.doneFlag = *done = true;
+  return goOn();
+}
+
+Interpreter::Step Interpreter::rcvFile(const Statement& s) {
+  if (!receiveMode()) return goOn();
+  const QString text = QStringLiteral("RZ %1 comp:%2").arg(s.arg(1)).arg(v_.compress ? 1 : 0) + v_.receiveExtras.text() + u'\r';
+  bool done = false;
+  const Step step = download(s,
+                             {"EDI 수신준비...", "스크립트 파일오류입니다. [ES: RCVFILE]",
+                              "통신이 단절되었습니다. 재시도 하십시요.[ES:수신 실패]", {"ACK", "NOMSG", "NAK"},
+                              "수신받을 EDI문서가 없습니다.", "서버와 수신을 진행할수 없습니다.[ES]", "서버에서 응답이 없습니다.[ES]",
+                              1000, v_.receiveFolder, QStringLiteral("EDIBATCH"), "수신작업중 오류가 발생하였습니다.[ES]",
+                              &flags_.nothingWaiting, &flags_.received},
+                             text, &done);
+  if (!done) return step;
   host_.status(QStringLiteral("수신작업성공."));
-  flags_.received = true;
   synchronise();
-  if (v_.mode == 23 && flags_.sent && v_.resultCheck) {
-    const Step delivered = hostFile(false);
-    if (delivered.kind == Step::End) return delivered;
-  }
+  if (v_.mode == 23 && flags_.sent && v_.resultCheck) return hostFile(false);
   return goOn();
 }
 
 Interpreter::Step Interpreter::rcvRslt(const Statement& s) {
   if (!resultMode()) return goOn();
-  phase_ = DialPhase::None;
-  host_.status(QStringLiteral("배달상황 수신준비중입니다..."));
-  if (s.args.size() < 2) {
-    host_.notice(QStringLiteral("스크립트 파일오류입니다. [ES: RCVRSLT]"));
-    return goOn();
-  }
-  switch (synchronise()) {
-    case Sync::Ready: break;
-    case Sync::Cancelled: return end(kRunCancelled);
-    case Sync::Lost:
-      host_.notice(QStringLiteral("통신이 단절되었습니다. 재시도 하십시요.[ES:결과수신 실패]"));
-      return end(kRunLineFailed);
-  }
-  const QString text = s.args[0] + u' ' + s.args[1] + v_.resultExtras.text() + u'\r';
-  int naks = 0;
-  const int r = request(encode(text), {"|", "NOMSG", "NAK"}, &naks);
-  if (r == ModemPort::kStopped) return end(kRunCancelled);
-  if (r == 1) {
-    host_.notice(QStringLiteral("수신받을 배달상황이 없습니다."));
-    flags_.deliveryNone = true;
-    return goOn();
-  }
-  if (r == kNakLimit) {
-    host_.notice(QStringLiteral("서버와 수신을 진행할수 없습니다. 재수신 하십시오![ES]"));
-    return goOn();
-  }
-  if (r != 0) {
-    host_.notice(QStringLiteral("서버에서 응답이 없습니다. 재수신 하십시오![ES]"));
-    return lineGone() ? end(kRunLineFailed) : goOn();
-  }
-  port_.send("ACK\r");
-  if (!port_.delay(3000)) return end(kRunCancelled);
-  QString error;
-  if (!receiveInto(v_.resultFolder, QStringLiteral("RPTEDI"), &error)) {
-    host_.notice(QStringLiteral("배달상황 수신중 중단되었습니다. 재수신 하십시오![ES]"));
-    if (!error.isEmpty()) host_.status(error);
-    return lineGone() ? end(kRunLineFailed) : goOn();
-  }
-  flags_.deliveryReceived = true;
-  synchronise();
-  return goOn();
+  const QString text = s.arg(0) + u' ' + s.arg(1) + v_.resultExtras.text() + u'\r';
+  bool done = false;
+  const Step step = download(s,
+                             {"배달상황 수신준비중입니다...", "스크립트 파일오류입니다. [ES: RCVRSLT]",
+                              "통신이 단절되었습니다. 재시도 하십시요.[ES:결과수신 실패]", {"|", "NOMSG", "NAK"},
+                              "수신받을 배달상황이 없습니다.", "서버와 수신을 진행할수 없습니다. 재수신 하십시오![ES]",
+                              "서버에서 응답이 없습니다. 재수신 하십시오![ES]", -3000, v_.resultFolder, QStringLiteral("RPTEDI"),
+                              "배달상황 수신중 중단되었습니다. 재수신 하십시오![ES]", &flags_.deliveryNone, &flags_.deliveryReceived},
+                             text, &done);
+  if (done) synchronise();
+  return step;
 }
 
 Interpreter::Step Interpreter::hostFile(bool notices) {

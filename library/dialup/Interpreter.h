@@ -119,6 +119,9 @@ class Interpreter {
   Step sndFile(const Statement& s);
   Step rcvFile(const Statement& s);
   Step rcvRslt(const Statement& s);
+  struct Download;
+  // The statement's request, the host's answer, and the file by ZMODEM; `done` when it arrived.
+  Step download(const Statement& s, const Download& d, const QString& text, bool* done);
   Step hostFile(bool notices);
   void report(int code, const Statement& s);
 
@@ -127,7 +130,7 @@ class Interpreter {
   // Sends `request` and waits for one of `answers`, sending again on every "NAK" until the
   // fifth. The answer's index, kNakLimit, or a ModemPort wait result.
   int request(const QByteArray& request, const QList<QByteArray>& answers, int* naks);
-  static constexpr int kNakLimit = -10;
+  static constexpr int kNakLimit = -100;
   // Receives one file by ZMODEM into `folder` under `target`: it arrives in a work folder and is
   // moved into place only once complete, so a cut transfer leaves nothing behind.
   bool receiveInto(const QString& folder, const QString& target, QString* error);
