@@ -145,6 +145,15 @@ TEST(ModemHost, SpeaksTheModemAndTheHostDialogue) {
   second.expect("CONNECT");
   second.send("\r");
   EXPECT_TRUE(second.expect("NAK\r\n").endsWith("NAK\r\n")) << "back in the call";
+  // A caller that went away without hanging up: its next session's modem commands reach the modem.
+  second.send("ATZ\r");
+  EXPECT_TRUE(second.expect("OK\r\n").endsWith("OK\r\n"));
+  second.send("ATDT01435\r");
+  second.expect("ID: ");
+  second.send("DEMO001\r");
+  second.expect("PASSWORD: ");
+  second.send("demo1234\r");
+  second.expect("LOGIN OK\r\n");
   second.send("BYE\r");
   EXPECT_TRUE(second.expect("NO CARRIER\r\n").contains("BYE"));
   second.send("ATH0\r");

@@ -103,7 +103,10 @@ bool ModemHost::readLine(QByteArray* line, int timeoutMs, bool online) {
 void ModemHost::run() {
   while (!stop_) {
     QByteArray line;
-    if (!readLine(&line, 500, false)) {
+    if (!pending_.isEmpty()) {
+      line = pending_;
+      pending_.clear();
+    } else if (!readLine(&line, 500, false)) {
       if (port_.lineLost()) {
         log(QStringLiteral("the line went away"));
         return;
@@ -198,6 +201,15 @@ ModemHost::CallEnd ModemHost::online() {
         return CallEnd::HungUp;
       }
       continue;
+    }
+    // A pseudo-terminal carries no DTR: a caller whose program ended without hanging up shows
+    // itself by the modem commands of its next session, which a DTR drop would have let reach
+    // the modem. The call ends and the command goes to the modem.
+    if (line.toUpper().startsWith("AT")) {
+      log(QStringLiteral("%1: the caller's modem was reset").arg(QString::fromLatin1(user_)));
+      call_ = false;
+      pending_ = line;
+      return CallEnd::HungUp;
     }
     if (line.toUpper() == "BYE") {
       say("BYE\r\n");

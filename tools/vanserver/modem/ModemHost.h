@@ -87,6 +87,7 @@ class ModemHost {
   QByteArray otpRandom_;
   bool confirm_ = false;
   bool escaped_ = false;
+  QByteArray pending_;  // a modem command that ended a call, for the modem
 };
 
 }  // namespace modem
