@@ -118,7 +118,12 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     printHelp(out);
     return kExitOk;
   }
-  const CommandInfo* command = findCommand(name);
+  // A command may be named by two words ("register import"), so that an area adds a verb to
+  // another area's command without sharing its file.
+  const CommandInfo* command = nullptr;
+  if (!args.isEmpty()) command = findCommand(name + u' ' + args.first());
+  if (command) args.removeFirst();
+  else command = findCommand(name);
   if (!command) {
     err << "알 수 없는 명령입니다: " << name << '\n';
     printHelp(err);

@@ -9,6 +9,9 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev openssl zlib1g-dev
   libzip-dev zipcmp zipmerge ziptool unzip
+  libxlsxwriter-dev libfreexl-dev
+  # the program that opens the exported workbooks; the tests also let it make a workbook to read
+  libreoffice-calc
   fonts-nanum xvfb xauth
   lrzsz socat
   clang libclang-rt-14-dev

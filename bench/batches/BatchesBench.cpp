@@ -11,6 +11,10 @@
 // first screen of the grid read.
 // OpenGrid: the detail screen itself (offscreen) opened on the batch and shown.
 // ScrollScreen: one screenful of the grid (30 rows, 8 columns) at a random place of the batch.
+// OpenWithdrawalChecked: the withdrawal detail screen's logic opened on a batch of 100,000
+// details with the consent check ticked (the batch-wide test and every row's status against a
+// register of 100,000 payers, nine in ten of them registered), and the first screen read: to
+// be read beside OpenDetails.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -26,6 +30,7 @@
 #include "client/app/calendar/BusinessCalendar.h"
 #include "client/batches/BatchWork.h"
 #include "client/batches/BatchDetails.h"
+#include "client/batches/BatchKind.h"
 #include "client/batches/RowOperations.h"
 #include "client/batches/forms/TfmTong2.h"
 #include "client/db/TDM1.h"
@@ -44,7 +49,9 @@ class YesMessages final : public Messages {
   void error(const QString& text) override { fprintf(stderr, "error: %s\n", text.toUtf8().constData()); }
   bool confirm(const QString&, bool) override { return true; }
   MsgButton question(const QString&, MsgButtons, MsgButton d) override { return d; }
-  MsgButton box(const QString&, const QString&, MsgIcon, MsgButtons, MsgButton d) override { return d; }
+  MsgButton box(const QString&, const QString&, MsgIcon, MsgButtons b, MsgButton d) override {
+    return b.testFlag(MsgButton::Yes) ? MsgButton::Yes : d;
+  }
   void showWait(const QString&) override {}
   void showProgress(const QString&, int, int, bool) override {}
   void stepProgress() override {}
@@ -98,6 +105,40 @@ struct Filled {
           .bind(QStringLiteral(":napbu"), QStringLiteral("P%1").arg(i))
           .bind(QStringLiteral(":data"), i + 1);
       detail.execOrThrow();
+    }
+    if (!tx.commit()) throw std::runtime_error("commit failed");
+    fillWithdrawal();
+  }
+  // A withdrawal batch of the same size and the consent register of its payers.
+  void fillWithdrawal() {
+    db::Connection& c = module.connection();
+    c.execOrThrow(QStringLiteral("INSERT INTO CodeT (Id, Name) VALUES ('01', '관리비')"));
+    c.execOrThrow(QStringLiteral("INSERT INTO UserCode (Name, TOID210, TO2PASS, BankNoT2) VALUES ('출금상사', 'OUT001', 'pw', '30112345678')"));
+    c.execOrThrow(QStringLiteral("INSERT INTO Tong21 (TongID, GiganID10, FileGubun, BankCode, Pass, IcheDate, IcheEDate, State, TotNo, "
+                                 "TotMoney) VALUES (1, 'OUT001', '11', '11', 'pw', '2024-03-14', '2024-03-14', 1, 0, 0)"));
+    db::Transaction tx(c);
+    db::Query detail(c, QStringLiteral("INSERT INTO Tong22 (TongID, Gubun, BankCode, BankNo, IcheDate, IcheMoney, IcheYebu, NapbuNo, "
+                                       "State, DataNo, Bigo) VALUES (1, '01', :bank, :no, '2024-03-14', :money, 'Z', :napbu, 1, :data, "
+                                       "'홍길동')"));
+    db::Query consent(c, QStringLiteral("INSERT INTO TongRegister (Giganid, Bankcd, Bankno, NapbuNO, Status, DisplayBankno) "
+                                        "VALUES ('OUT001', :bank, :no, :napbu, :status, '')"));
+    const char* banks[] = {"10", "11", "12", "13", "14", "15"};
+    for (int i = 0; i < kDetails; ++i) {
+      const QString bank = QString::fromLatin1(banks[i % 6]);
+      const QString account = QStringLiteral("%1").arg(30100000000LL + i);
+      const QString payer = QStringLiteral("P%1").arg(i);
+      detail.bind(QStringLiteral(":bank"), bank)
+          .bind(QStringLiteral(":no"), account)
+          .bind(QStringLiteral(":money"), 10000 + i)
+          .bind(QStringLiteral(":napbu"), payer)
+          .bind(QStringLiteral(":data"), i + 1);
+      detail.execOrThrow();
+      if (i % 10 == 9) continue;  // one payer in ten has no consent
+      consent.bind(QStringLiteral(":bank"), bank)
+          .bind(QStringLiteral(":no"), account)
+          .bind(QStringLiteral(":napbu"), payer)
+          .bind(QStringLiteral(":status"), i % 10 == 8 ? 6 : 2);
+      consent.execOrThrow();
     }
     if (!tx.commit()) throw std::runtime_error("commit failed");
   }
@@ -239,6 +280,20 @@ void ScrollScreen(benchmark::State& state) {
   }
 }
 
+void OpenWithdrawalChecked(benchmark::State& state) {
+  Filled& f = filled();
+  const batches::BatchKind& kind = batches::BatchKind::withdrawal();
+  const batches::DetailOpening o{1, false, QStringLiteral("출금상사"), QDate(2024, 3, 14), QStringLiteral("대량출금-출금상사 이체자료")};
+  for (auto _ : state) {
+    batches::BatchDetails details(f.context, kind, o, 0);
+    if (!details.open() || details.rowCount() != kDetails || !details.setConsentCheck(true)) state.SkipWithError("open failed");
+    if (details.cellText(8, 0) != QStringLiteral("해지완료") || details.cellText(9, 0) != QStringLiteral("미등록"))
+      state.SkipWithError("wrong statuses");
+    for (int r = 0; r < 30; ++r)
+      for (int c = 0; c < 7; ++c) benchmark::DoNotOptimize(details.cellText(r, c));
+  }
+}
+
 }  // namespace
 
 BENCHMARK(WholeCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -246,6 +301,7 @@ BENCHMARK(RawInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Recount)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeleteBatch)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(OpenDetails)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenWithdrawalChecked)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ScrollScreen)->Unit(benchmark::kMicrosecond);
 

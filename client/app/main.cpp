@@ -24,8 +24,12 @@
 #include "client/app/utilities/CommunicationSettings.h"
 #include "client/batches/forms/BatchScreens.h"
 #include "client/codes/forms/CodeDialogs.h"
+#include "client/consent/forms/RegisterScreen.h"
 #include "client/console/forms/ConsoleDialogs.h"
 #include "client/db/TDM1.h"
+#include "client/import/forms/ImportDialogs.h"
+#include "client/maintenance/UpgradeService.h"
+#include "client/maintenance/forms/MaintenanceDesk.h"
 #include "common/Clock.h"
 #include "common/widgets/QtChoosers.h"
 #include "common/widgets/QtMessages.h"
@@ -42,6 +46,8 @@ void registerAreas(TfmMain& window, AppContext& context, db::TDM1& dataModule) {
   codes::registerCodeDialogs(catalog, context, dataModule, &window);
   console::registerConsole(catalog, context, dataModule, &window);
   batches::registerBatchScreens(catalog, context, dataModule, &window);
+  consent::registerConsentRegister(catalog, context, dataModule, &window);
+  imports::registerImportActions(catalog, context, dataModule, &window);
 }
 
 }  // namespace
@@ -89,9 +95,17 @@ int main(int argc, char* argv[]) {
   // The data module opens nothing until the main window's first show.
   db::TDM1 dataModule(folders.data);
   DataModuleLink data(dataModule, folders.data, messages, log);
+  // Data maintenance, the upgrade check and the backups after an upgrade (the window runs the
+  // check while it is created).
+  maintenance::MaintenanceDesk maintenanceDesk(context, data);
   TfmMain::Services services;
   services.data = &data;
+  services.upgrade = &maintenanceDesk;
+  services.backup = &maintenanceDesk;
   services.arguments = application.arguments();
+  // The first start of a version the upgrade check announced: as after an upgrade.
+  if (services.arguments.size() == 1 && maintenance::upgradeJustInstalled(folders.program, app::kVersion))
+    services.arguments << QStringLiteral("UPGRADE");
   services.setApplicationTitle = [&](const QString& title) {
     messages.setApplicationTitle(title);
     // From now on this copy runs under the title: later starts end silently.
@@ -101,6 +115,7 @@ int main(int argc, char* argv[]) {
   if (window.endRequested()) return 0;
   messages.setParentWindow(&window);
   registerAreas(window, context, dataModule);
+  maintenanceDesk.attach(window.catalog(), &window);
 
   window.show();
   startWindow.reset();

@@ -556,11 +556,7 @@ bool BatchDetails::find(const DetailCriteria& criteria, bool fromFirst) {
     postFailed(s);
     return false;
   }
-  if (row < 0) {
-    context_.messages.information(fromFirst ? QStringLiteral("조건에 해당하는 자료가 없습니다.")
-                                            : QStringLiteral("더이상 조건에 해당하는 자료가 없습니다."));
-    return false;
-  }
+  if (!reportFound(context_.messages, row, fromFirst)) return false;
   current_ = row;
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "client/batches/BatchKind.h"
 #include "client/batches/RowSet.h"
+#include "common/Messages.h"
 #include "common/Texts.h"
 
 namespace batches {
@@ -117,6 +118,13 @@ int findRow(RowSet& rows, const Condition& condition, int startRow, db::Status* 
   for (int row = startRow; row < rows.count(); ++row)
     if (matches.contains(rows.id(row))) return row;
   return -1;
+}
+
+bool reportFound(Messages& messages, int row, bool fromFirst) {
+  if (row >= 0) return true;
+  messages.information(fromFirst ? QStringLiteral("조건에 해당하는 자료가 없습니다.")
+                                 : QStringLiteral("더이상 조건에 해당하는 자료가 없습니다."));
+  return false;
 }
 
 }  // namespace batches

@@ -11,6 +11,8 @@
 #include "client/batches/CodeNames.h"
 #include "client/db/Sql.h"
 
+class Messages;
+
 namespace batches {
 
 class RowSet;
@@ -54,5 +56,9 @@ Condition detailCondition(db::Connection& connection, const BatchKind& kind, con
 
 // The first row of `rows`, from `startRow` on, that meets `condition` as well; -1 for none.
 int findRow(RowSet& rows, const Condition& condition, int startRow, db::Status* status = nullptr);
+
+// A search dialog's answer to a row found or not: nothing when found (true); otherwise "조건에
+// 해당하는 자료가 없습니다." from the first row, "더이상 조건에 해당하는 자료가 없습니다." continued.
+bool reportFound(Messages& messages, int row, bool fromFirst);
 
 }  // namespace batches

@@ -188,6 +188,15 @@ CopyOutcome runCopy(db::Connection& c, Messages& messages, const CopyPlan& plan,
 
 const QString kStateOf = QStringLiteral("CASE WHEN State = -1 THEN -1 ELSE 1 END");
 
+// The header fields only some kinds have, copied as they are: the password-checked flag, the
+// salary kind, the apartment's remark (and, where `sendToday`, today as its send date).
+void kindHeaderColumns(Columns& header, const BatchKind& kind, bool sendToday) {
+  if (kind.toio) header.add(QStringLiteral("TOIO"));
+  if (kind.salary) header.add(QStringLiteral("Salary"));
+  if (kind.isApartment) header.add(QStringLiteral("Bigo"));
+  if (kind.isApartment && sendToday) header.add(QStringLiteral("SendDate"), QStringLiteral(":today"));
+}
+
 }  // namespace
 
 std::optional<BatchTotals> readTotals(db::Connection& connection, const BatchTables& tables, const BankGroups& groups,
@@ -289,9 +298,7 @@ CopyOutcome copyBatch(db::Connection& c, Messages& messages, const BatchKind& ki
       .add(QStringLiteral("State"), kStateOf)
       .add(QStringLiteral("TotNo"), QStringLiteral("0"))
       .add(QStringLiteral("TotMoney"), QStringLiteral("0"));
-  if (kind.toio) plan.header.add(QStringLiteral("TOIO"));
-  if (kind.salary) plan.header.add(QStringLiteral("Salary"));
-  if (kind.isApartment) plan.header.add(QStringLiteral("Bigo")).add(QStringLiteral("SendDate"), QStringLiteral(":today"));
+  kindHeaderColumns(plan.header, kind, true);
 
   plan.details.add(t.key, QStringLiteral(":new"))
       .same({QStringLiteral("Gubun"), QStringLiteral("Bigo"), QStringLiteral("IcheMoney"), QStringLiteral("DataNo"), QStringLiteral("Kita")})
@@ -334,9 +341,7 @@ CopyOutcome copyTemplate(db::Connection& c, Messages& messages, const BatchKind&
       .add(QStringLiteral("IcheDate"), QStringLiteral(":date"))
       .add(QStringLiteral("IcheEDate"), QStringLiteral(":date"))
       .add(QStringLiteral("State"), kStateOf);
-  if (kind.toio) plan.header.add(QStringLiteral("TOIO"));
-  if (kind.salary) plan.header.add(QStringLiteral("Salary"));
-  if (kind.isApartment) plan.header.add(QStringLiteral("Bigo"));
+  kindHeaderColumns(plan.header, kind, false);
 
   // DataNo runs from 1 in template order; the chunk's first number comes in as :base.
   plan.numbered = true;
@@ -378,9 +383,7 @@ CopyOutcome duplicateTemplate(db::Connection& c, Messages& messages, const Batch
              QStringLiteral("Pass"), QStringLiteral("TotNo"), QStringLiteral("TotMoney"), QStringLiteral("State")})
       .add(QStringLiteral("IcheDate"), QStringLiteral(":date"))
       .add(QStringLiteral("IcheEDate"), QStringLiteral(":date"));
-  if (kind.toio) plan.header.add(QStringLiteral("TOIO"));
-  if (kind.salary) plan.header.add(QStringLiteral("Salary"));
-  if (kind.isApartment) plan.header.add(QStringLiteral("Bigo")).add(QStringLiteral("SendDate"), QStringLiteral(":today"));
+  kindHeaderColumns(plan.header, kind, true);
 
   plan.details.add(t.key, QStringLiteral(":new"))
       .same({QStringLiteral("Gubun"), QStringLiteral("Bigo"), QStringLiteral("BankCode"), QStringLiteral("BankNo"),

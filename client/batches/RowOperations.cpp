@@ -11,32 +11,29 @@
 namespace batches {
 namespace {
 
-// Statements over many keys bind this many at a time.
-constexpr int kChunk = 500;
-
 QString inList(int n) {
   QStringList marks;
   for (int i = 0; i < n; ++i) marks << QStringLiteral(":k%1").arg(i);
   return marks.join(QStringLiteral(", "));
 }
 
-// Runs `sql` (holding "%1" for the key list) over `ids` in chunks; stops at the first failure.
-// The number of keys done, and the failure.
-struct ChunkRun {
-  int done = 0;
-  int affected = 0;  // rows the statements changed
-  db::Status status;
-};
+void reportFailure(RowOpContext& context, const db::Status& status) {
+  context.log.log(status.text(), true);
+  context.messages.error(status.message);
+}
+
+}  // namespace
+
 ChunkRun runChunks(db::Connection& c, const QString& sql, const QList<qint64>& ids, const db::Params& extra,
-                   PercentProgress* progress) {
+                   PercentProgress* progress, const std::function<void(db::Query&)>& eachRow) {
   ChunkRun run;
   std::unique_ptr<db::Query> full;
-  for (qsizetype at = 0; at < ids.size(); at += kChunk) {
-    const int n = static_cast<int>(std::min<qsizetype>(kChunk, ids.size() - at));
+  for (qsizetype at = 0; at < ids.size(); at += kChunkKeys) {
+    const int n = static_cast<int>(std::min<qsizetype>(kChunkKeys, ids.size() - at));
     std::unique_ptr<db::Query> partial;
     db::Query* q;
-    if (n == kChunk) {
-      if (!full) full = std::make_unique<db::Query>(c, sql.arg(inList(kChunk)));
+    if (n == kChunkKeys) {
+      if (!full) full = std::make_unique<db::Query>(c, sql.arg(inList(kChunkKeys)));
       q = full.get();
     } else {
       partial = std::make_unique<db::Query>(c, sql.arg(inList(n)));
@@ -46,19 +43,16 @@ ChunkRun runChunks(db::Connection& c, const QString& sql, const QList<qint64>& i
     for (int i = 0; i < n; ++i) q->bind(QStringLiteral(":k%1").arg(i), ids[at + i]);
     run.status = q->exec();
     if (!run.status) return run;
+    if (eachRow) {
+      while (q->next()) eachRow(*q);
+      q->finish();
+    }
     run.done += n;
     run.affected += q->rowsAffected();
     if (progress) progress->advanceTo(run.done);
   }
   return run;
 }
-
-void reportFailure(RowOpContext& context, const db::Status& status) {
-  context.log.log(status.text(), true);
-  context.messages.error(status.message);
-}
-
-}  // namespace
 
 PercentProgress::PercentProgress(Messages& messages, const QString& text, qint64 total)
     : messages_(messages), total_(std::max<qint64>(total, 1)) {

@@ -42,6 +42,20 @@ class PercentProgress {
   int shown_ = 0;
 };
 
+// Statements over many keys bind this many at a time.
+inline constexpr int kChunkKeys = 500;
+
+// Runs `sql` (holding "%1" for the list of key placeholders) over `ids` in chunks of kChunkKeys;
+// stops at the first failure. A SELECT hands each row it returns to `eachRow`. The number of keys
+// done, the rows the statements changed, and the failure.
+struct ChunkRun {
+  int done = 0;
+  int affected = 0;
+  db::Status status;
+};
+ChunkRun runChunks(db::Connection& c, const QString& sql, const QList<qint64>& ids, const db::Params& extra,
+                   PercentProgress* progress, const std::function<void(db::Query&)>& eachRow = {});
+
 // Deletes headers with their details. `selected`: the selected headers in grid order (empty
 // when none is selected); `current`: the current header (-1 for none). Asks twice; the ids of
 // the headers deleted, in order.

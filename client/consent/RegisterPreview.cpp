@@ -1,11 +1,6 @@
 #include "client/consent/RegisterPreview.h"
 
-#include <QSaveFile>
-
 #include "client/db/Sql.h"
-#include "common/Choosers.h"
-#include "common/Cp949.h"
-#include "common/Messages.h"
 
 namespace consent {
 namespace {
@@ -23,13 +18,6 @@ const char kQuery[] =
     "WHERE b.State = 1 AND NOT EXISTS (SELECT 1 FROM TongRegister r WHERE r.Giganid = TRIM(b.GiganID10) "
     "AND r.Bankcd = TRIM(a.BankCode) AND r.Bankno = REPLACE(TRIM(a.BankNo), '-', '') "
     "AND r.NapbuNO = TRIM(COALESCE(a.Dong, '')) || TRIM(COALESCE(a.Ho, '')) AND r.Status = 2)";
-
-QString csvField(const QString& value) {
-  if (!value.contains(u',') && !value.contains(u'"')) return value;
-  QString quoted = value;
-  quoted.replace(u'"', QStringLiteral("\"\""));
-  return u'"' + quoted + u'"';
-}
 
 }  // namespace
 
@@ -62,26 +50,5 @@ const QStringList& RegisterPreview::notes() {
 }
 
 QString RegisterPreview::exportTitle() { return QStringLiteral("<출금동의등록이 안된 목록>"); }
-
-QByteArray RegisterPreview::exportText() const {
-  QStringList lines{exportTitle(), titles().join(u',')};
-  for (const PreviewRow& r : rows_)
-    lines << QStringList{csvField(r.institution), csvField(r.bankCode), csvField(r.account), csvField(r.payerNumber)}.join(u',');
-  // The rows came from the database, where nothing CP949 cannot hold is ever stored.
-  return cp949::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).value_or(QByteArray());
-}
-
-bool RegisterPreview::exportList(Choosers& choosers, Messages& messages, const QString& folder) const {
-  const QString path = choosers.saveFile(QStringLiteral("엑셀로 저장"), folder, QStringLiteral("출금동의미등록목록.csv"),
-                                         QStringLiteral("엑셀 파일(*.csv)|*.csv"), QStringLiteral("csv"));
-  if (path.isEmpty()) return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(exportText()) < 0 || !file.commit()) {
-    messages.error(QStringLiteral("파일 \"%1\"을 저장할 수 없습니다.\r%2").arg(path, file.errorString()));
-    return false;
-  }
-  messages.information(QStringLiteral("%1건을 \"%2\"에 저장하였습니다.").arg(rows_.size()).arg(path));
-  return true;
-}
 
 }  // namespace consent

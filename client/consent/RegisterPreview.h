@@ -7,13 +7,9 @@
 // code, the account without "-" and the payer number, each trimmed (for apartments the payer
 // number is the building followed by the unit).
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class Choosers;
-class Messages;
 
 namespace db {
 class Connection;
@@ -40,13 +36,8 @@ class RegisterPreview {
   static QString caption();
   static QStringList titles();
   static const QStringList& notes();
+  // The title of the list's workbook (엑셀로 저장).
   static QString exportTitle();
-
-  // The list as a text file the spreadsheet program opens: the title, the column titles and one
-  // line per row, comma-separated, CP949 with CR LF.
-  QByteArray exportText() const;
-  // 엑셀로 저장: asks for the file and writes it; false when cancelled or not written (said).
-  bool exportList(Choosers& choosers, Messages& messages, const QString& folder) const;
 
  private:
   QList<PreviewRow> rows_;

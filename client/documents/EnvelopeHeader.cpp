@@ -28,4 +28,13 @@ QByteArray envelopeHeaderLine(const QString& loginId, const QString& documentNam
                                              {QStringLiteral("Receiver"), fixed::left(receiver, 10)}});
 }
 
+QByteArray binaryEnvelopeHeaderLine(const QString& loginId, const QString& documentName, const QString& receiver,
+                                    qint64 bodySize) {
+  return recordLine(envelopeHeaderLayout(), {{QStringLiteral("Type"), QByteArray("B")},
+                                             {QStringLiteral("Size"), fixed::zero(bodySize, 10)},
+                                             {QStringLiteral("Sender"), fixed::left(loginId, 10)},
+                                             {QStringLiteral("Document"), fixed::left(documentName.toUpper(), 6)},
+                                             {QStringLiteral("Receiver"), fixed::left(receiver, 10)}});
+}
+
 }  // namespace documents

@@ -15,5 +15,8 @@ const RecordLayout& envelopeHeaderLayout();
 
 // The header line with CR LF: `loginId` as the sender, `documentName` upper-cased, `receiver`.
 QByteArray envelopeHeaderLine(const QString& loginId, const QString& documentName, const QString& receiver);
+// The header line of a binary document ("B") whose body size is known and filled in.
+QByteArray binaryEnvelopeHeaderLine(const QString& loginId, const QString& documentName, const QString& receiver,
+                                    qint64 bodySize);
 
 }  // namespace documents

@@ -24,9 +24,15 @@
 #include "platform/shell/Shell.h"
 #include "tests/support/ScriptedChoosers.h"
 #include "client/app/LibraryFolders.h"
+#include "client/app/calendar/AccountChecks.h"
+#include "client/app/calendar/BusinessCalendar.h"
+#include "client/batches/BatchDetails.h"
+#include "client/batches/BatchHeaders.h"
+#include "client/consent/ConsentRegister.h"
 #include "client/app/utilities/TesselApi.h"
 #include "common/Cp949.h"
 #include "common/ScrambleKey.h"
+#include "common/Texts.h"
 #include "platform/registry/Registry.h"
 #include "tests/client/console/ConsoleFixture.h"
 #include "tests/library/protocol/VanServerProcess.h"
@@ -236,6 +242,112 @@ TEST_F(Road, TheMainWindowsMenusRunTheRoad) {
   entry(QStringLiteral("수신"))->trigger();
   EXPECT_EQ(rows("SELECT State FROM Tong1"), QStringList{"3"});
   EXPECT_EQ(seen, (QStringList{"송신:송신 성공.", "수신:수신된 자료의 처리가 완료되었습니다."})) << sessionLog();
+}
+
+TEST_F(Road, WithdrawalAndApartmentBatchesEnteredOnTheirScreensAreSentAndAnswered) {
+  exec("UPDATE UserCode SET TO2PASS = 'pw2', APPASS = 'pw3', BankNoT2 = '01100001234567'");
+  exec("INSERT INTO CodeT (Id, Name) VALUES ('01', '관리비')");
+  KontraLibrary kontra(binFolder());
+  AccountChecks accounts(kontra, folders_);
+  BusinessCalendar calendar;
+  ScriptedChoosers choosers;
+  batches::BatchContext context{*module_, messages_, choosers, *log_, clock_, calendar, accounts, folders_.program};
+  // The user enters each batch on its screens: a header, two payers, the details closed.
+  const std::pair<const batches::BatchKind*, const char*> kinds[] = {{&batches::BatchKind::withdrawal(), "pw2"},
+                                                                     {&batches::BatchKind::apartment(), "pw3"}};
+  for (const auto& [kind, password] : kinds) {
+    batches::BatchHeaders headers(context, *kind);
+    ASSERT_TRUE(headers.open());
+    ASSERT_TRUE(headers.insert());
+    headers.setValue(QStringLiteral("IcheDate"), texts::isoDate(tomorrow()));
+    headers.setValue(QStringLiteral("Pass"), QString::fromLatin1(password));
+    const std::optional<batches::DetailOpening> opening = headers.details();
+    ASSERT_TRUE(opening) << messages_.log().join(u'\n').toStdString();
+    batches::BatchDetails details(context, *kind, *opening, 0);
+    ASSERT_TRUE(details.open());
+    int unit = 0;
+    for (const char* account : {"30100000011", "30100000029"}) {
+      ASSERT_TRUE(details.insert());
+      details.setValue(QStringLiteral("BankNo"), QString::fromLatin1(account));
+      details.setValue(QStringLiteral("IcheMoney"), QStringLiteral("50,000"));
+      details.setValue(QStringLiteral("NapbuNo"), QStringLiteral("P%1").arg(++unit));
+      details.setValue(QStringLiteral("Dong"), QStringLiteral("101"));
+      details.setValue(QStringLiteral("Ho"), QString::number(unit));
+      ASSERT_TRUE(details.save()) << messages_.log().join(u'\n').toStdString();
+      // Every payer has given consent.
+      const QString payer = kind->isApartment ? QStringLiteral("101%1").arg(unit) : QStringLiteral("P%1").arg(unit);
+      consentRow(kind->isApartment ? QStringLiteral("9000000003") : QStringLiteral("9000000002"), QString::fromLatin1(account), payer, 2);
+    }
+    ASSERT_TRUE(details.closing());
+  }
+  EXPECT_EQ(rows("SELECT State, TotNo, TotMoney FROM Tong21 UNION ALL SELECT State, TotNo, TotMoney FROM Apt1"),
+            (QStringList{"1|2|100000", "1|2|100000"}));
+
+  preview_.answers = {true};
+  auto send = console(Mode::Send);
+  send->start();
+  ASSERT_TRUE(send->prepared()) << send->view().message.toStdString();
+  EXPECT_EQ(preview_.shownCounts, QList<int>{0});  // nobody without consent
+  send->pressSend();
+  ASSERT_TRUE(send->sent()) << send->view().message.toStdString() << "\n" << sessionLog();
+  auto receive = console(Mode::Receive);
+  receive->start();
+  ASSERT_TRUE(receive->received()) << receive->view().message.toStdString();
+  EXPECT_EQ(rows("SELECT State, E1TotNo, E1JunNo FROM Tong21 UNION ALL SELECT State, E1TotNo, E1JunNo FROM Apt1"),
+            (QStringList{"3|2|1", "3|2|1"}));
+  EXPECT_EQ(rows("SELECT BankNo, State, IcheYebu, ResultID4 FROM Tong22 UNION ALL SELECT BankNo, State, IcheYebu, ResultID4 FROM Apt2"),
+            (QStringList{"30100000011|3|Y|0000", "30100000029|3|N|0101", "30100000011|3|Y|0000", "30100000029|3|N|0101"}));
+  // The batch list says so too.
+  batches::BatchHeaders headers(context, batches::BatchKind::apartment());
+  ASSERT_TRUE(headers.open());
+  EXPECT_EQ(headers.cellText(0, 6), QStringLiteral("수신완료"));
+}
+
+TEST_F(Road, TwoPayersEnteredInTheRegisterAreRegisteredThroughTheServer) {
+  // The user enters two payers on the register screen.
+  KontraLibrary kontra(binFolder());
+  const AccountChecks accounts(kontra, folders_);
+  consent::RegisterContext context{*module_, messages_, *log_, clock_, accounts, nullptr, folders_.program};
+  consent::ConsentRegister screen(context);
+  ASSERT_TRUE(screen.open());
+  ASSERT_EQ(screen.institutions().value(0).caption, QStringLiteral("대량출금-가온데모상사"))
+      << screen.institutions().size() << rows("select name,toid210,apid10  from usercode").join(u' ').toStdString();
+  ASSERT_TRUE(screen.toggleContinuous());
+  for (const auto& [account, payer] : {std::pair{"301-00-000011", "p1"}, std::pair{"301-00-000027", "p2"}}) {
+    if (!screen.inserting()) {
+      ASSERT_TRUE(screen.insert());
+    }
+    screen.setValue(QStringLiteral("Bankcd"), QStringLiteral("11"));
+    screen.setValue(QStringLiteral("Bankno"), QString::fromLatin1(account));
+    screen.setValue(QStringLiteral("NAME"), QStringLiteral("김가온"));
+    screen.chooseInstitution(0);
+    screen.setValue(QStringLiteral("JuminNO"), QStringLiteral("8001011234567"));
+    screen.setValue(QStringLiteral("NapbuNO"), QString::fromLatin1(payer));
+    ASSERT_TRUE(screen.save()) << messages_.log().join(u'\n').toStdString();
+  }
+  screen.cancel();
+  EXPECT_EQ(screen.statusItemText(0), QStringLiteral("등록대기(2)"));
+
+  // The console sends them as the consent document and the bank registers both.
+  auto send = console(Mode::Send);
+  send->start();
+  ASSERT_TRUE(send->prepared()) << send->view().message.toStdString();
+  send->pressSend();
+  ASSERT_TRUE(send->sent()) << send->view().message.toStdString() << "\n" << sessionLog();
+  EXPECT_EQ(rows("SELECT NapbuNO, Status, Senddate FROM TongRegister ORDER BY NapbuNO"),
+            (QStringList{"P1|1|2024-05-16 10:00:00", "P2|1|2024-05-16 10:00:00"}));
+  auto receive = console(Mode::Receive);
+  receive->start();
+  ASSERT_TRUE(receive->received()) << receive->view().message.toStdString();
+  EXPECT_EQ(rows("SELECT NapbuNO, Status, ResultYN, ResultCD FROM TongRegister ORDER BY NapbuNO"),
+            (QStringList{"P1|2|1|0", "P2|2|1|0"}));
+
+  // The register shows them registered.
+  consent::ConsentRegister again(context);
+  ASSERT_TRUE(again.open());
+  EXPECT_EQ(again.statusItemText(2), QStringLiteral("등록완료(2)"));
+  EXPECT_EQ(QStringList({again.cellText(0, 0), again.cellText(0, 9), again.cellText(1, 0)}),
+            (QStringList{"등록완료", "정상처리", "등록완료"}));
 }
 
 }  // namespace

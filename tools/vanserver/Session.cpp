@@ -4,6 +4,7 @@
 #include "tools/vanserver/ResultList.h"
 #include "tools/vanserver/Server.h"
 #include "tools/vanserver/ServerXml.h"
+#include "tools/vanserver/VersionService.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,6 +77,11 @@ void Session::run() {
     if (!readRequest(request)) return;
     const QByteArray name = xml::field(request, "NAME").toUpper();
     if (!cipher_) {
+      // The version document is public: the upgrade check asks for it without keys or login.
+      if (name == "GET_VERSION") {
+        serveVersion(peer_, request, c_, [this](const QString& text) { log(text); });
+        return;
+      }
       if (name != "GET_SERVERKEY") {
         reply(xml::nak("20", QStringLiteral("암호화키 교환이 필요합니다.")));
         log(QStringLiteral("dropped: %1 before the key exchange")

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <openssl/rand.h>
+
 namespace van {
 
 QByteArray normalId(const QByteArray& id) {
@@ -42,6 +44,32 @@ std::optional<QByteArray> Users::password(const QByteArray& id) const {
 bool Users::check(const QByteArray& id, const QByteArray& password) const {
   const std::optional<QByteArray> known = this->password(id);
   return known && *known == password;
+}
+
+bool Users::addReceivers(const QList<QByteArray>& ids, const QByteArray& comment, QString* error) const {
+  QByteArray added;
+  for (const QByteArray& id : ids) {
+    if (exists(id)) continue;
+    unsigned char secret[12];
+    if (RAND_bytes(secret, sizeof secret) != 1) {
+      *error = QStringLiteral("no random bytes for a receiver's password");
+      return false;
+    }
+    added += id + ' ' + QByteArray(reinterpret_cast<const char*>(secret), sizeof secret).toHex() + '\n';
+  }
+  if (added.isEmpty()) return true;
+  QFile f(path_);
+  QByteArray text;
+  if (f.open(QIODevice::ReadOnly)) text = f.readAll();
+  f.close();
+  if (!text.isEmpty() && !text.endsWith('\n')) text += '\n';
+  QSaveFile out(path_);
+  if (out.open(QIODevice::WriteOnly)) {
+    out.write(text + "# " + comment + '\n' + added);
+    if (out.commit()) return true;
+  }
+  *error = QStringLiteral("%1: cannot add the receivers").arg(path_);
+  return false;
 }
 
 }  // namespace van

@@ -4,6 +4,7 @@
 // without regard to letter case; passwords exactly.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -21,6 +22,9 @@ class Users {
   bool exists(const QByteArray& id) const { return password(id).has_value(); }
   std::optional<QByteArray> password(const QByteArray& id) const;
   bool check(const QByteArray& id, const QByteArray& password) const;
+  // Adds every ID of `ids` that is missing, each with a random password nobody knows, under the
+  // comment line `comment`: receivers that documents reach but nobody logs in as.
+  bool addReceivers(const QList<QByteArray>& ids, const QByteArray& comment, QString* error) const;
 
   static constexpr char kDemoId[] = "DEMO001";
   static constexpr char kDemoPassword[] = "demo1234";

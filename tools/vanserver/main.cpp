@@ -1,5 +1,7 @@
 // vanserver: our EDI server. See README.md and `vanserver --help`.
+#include "tools/vanserver/HelpDesk.h"
 #include "tools/vanserver/Server.h"
+#include "tools/vanserver/VersionService.h"
 #include "tools/vanserver/bank/Bank.h"
 #include "tools/vanserver/bank/Inject.h"
 #include "tools/vanserver/modem/ModemHost.h"
@@ -28,6 +30,8 @@ const char kHelp[] =
     "                     DIR/mail/ID/    사용자별 우편함, DIR/sent/ID.log 배달기록\n"
     "                     DIR/vanserver.log 서버 기록\n"
     "                     DIR/bank.txt    은행의 수신자 ID 와 문서 (없으면 데모 은행을 씁니다)\n"
+    "                     DIR/version/QK.txt 프로그램의 현재 버전 (없으면 만듭니다; GET_VERSION)\n"
+    "                     DIR/mail/HELP005/ 고객지원센터 우편함 (FNZIP, FNTXT 지원 자료)\n"
     "  --port N           수신 포트 (0: 빈 포트를 골라 알려 줍니다)\n"
     "  --host ADDR        수신 주소 (기본 127.0.0.1)\n"
     "  --timeout SEC      이 시간 동안 말이 없는 고객은 끊습니다 (기본 120)\n"
@@ -104,6 +108,13 @@ int main(int argc, char** argv) {
   }
   // The bank answers the documents addressed to its receivers.
   if (!van::bank::prepareBank(o.dataDir, &error)) {
+    std::fprintf(stderr, "vanserver: %s\n", error.toLocal8Bit().constData());
+    return 1;
+  }
+  // The help desk's mailbox takes the customers' support documents; the version document
+  // answers the upgrade check.
+  if (!van::prepareHelpDesk(o.dataDir, &error) ||
+      !van::ensureVersionDocument(o.dataDir, QStringLiteral(VANSERVER_CLIENT_VERSION), &error)) {
     std::fprintf(stderr, "vanserver: %s\n", error.toLocal8Bit().constData());
     return 1;
   }

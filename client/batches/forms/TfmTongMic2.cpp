@@ -9,18 +9,35 @@
 #include "common/Texts.h"
 
 namespace batches {
+namespace {
 
-TfmTongMic2::TfmTongMic2(BatchDetails& details, QWidget* parent)
-    : QDialog(parent), details_(details), rows_(details.failedRows()) {
+FailedRowsView depositView(BatchDetails& details) {
+  FailedRowsView view;
+  view.requested = details.rowCount();
+  view.titles = failedRowsTitles();
+  view.rows = details.failedRows();
+  view.cell = [&details](RowSet& rows, int r, int c) {
+    return failedRowsCell(rows, r, c, details.codes(), details.context().accounts);
+  };
+  view.rightAlignedColumn = 4;
+  view.widths = {100, 150, 110, 130, 100};
+  return view;
+}
+
+}  // namespace
+
+TfmTongMic2::TfmTongMic2(BatchDetails& details, QWidget* parent) : TfmTongMic2(depositView(details), parent) {}
+
+TfmTongMic2::TfmTongMic2(FailedRowsView view, QWidget* parent) : QDialog(parent), view_(std::move(view)) {
   setObjectName(QStringLiteral("TfmTongMic2"));
   setWindowTitle(QStringLiteral("이체 불능 자료 내역"));
   setModal(true);
   resize(760, 420);
   auto* layout = new QVBoxLayout(this);
   auto* counts = new QHBoxLayout;
-  requested_ = new QLabel(texts::money(details.rowCount()), this);
+  requested_ = new QLabel(texts::money(view_.requested), this);
   requested_->setObjectName(QStringLiteral("requested"));
-  failed_ = new QLabel(texts::money(rows_->count()), this);
+  failed_ = new QLabel(texts::money(view_.rows->count()), this);
   failed_->setObjectName(QStringLiteral("failed"));
   counts->addWidget(new QLabel(QStringLiteral("의뢰건수"), this));
   counts->addWidget(requested_);
@@ -30,16 +47,13 @@ TfmTongMic2::TfmTongMic2(BatchDetails& details, QWidget* parent)
   counts->addStretch(1);
   layout->addLayout(counts);
 
-  model_ = new BatchGridModel(
-      failedRowsTitles(),
-      {[this] { return rows_->count(); },
-       [this](int r, int c) { return failedRowsCell(*rows_, r, c, details_.codes(), details_.context().accounts); },
-       [](int c) { return c == 4; }},
-      this);
+  model_ = new BatchGridModel(view_.titles,
+                              {[this] { return view_.rows->count(); }, [this](int r, int c) { return view_.cell(*view_.rows, r, c); },
+                               [this](int c) { return c == view_.rightAlignedColumn; }},
+                              this);
   grid_ = new BatchGrid(model_, this);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  const int widths[] = {100, 150, 110, 130, 100};
-  for (int c = 0; c < 5; ++c) grid_->setColumnWidth(c, widths[c]);
+  for (int c = 0; c < view_.widths.size(); ++c) grid_->setColumnWidth(c, view_.widths[c]);
   layout->addWidget(grid_, 1);
   grid_->showCurrent(0);
 

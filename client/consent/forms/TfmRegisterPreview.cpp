@@ -9,9 +9,9 @@
 
 namespace consent {
 
-TfmRegisterPreview::TfmRegisterPreview(const RegisterPreview& preview, Choosers& choosers, Messages& messages,
-                                       QString exportFolder, QWidget* parent)
-    : QDialog(parent), preview_(preview), choosers_(choosers), messages_(messages), exportFolder_(std::move(exportFolder)) {
+TfmRegisterPreview::TfmRegisterPreview(const RegisterPreview& preview,
+                                       std::function<void(const RegisterPreview&)> exportList, QWidget* parent)
+    : QDialog(parent), preview_(preview), exportList_(std::move(exportList)) {
   setWindowTitle(RegisterPreview::caption());
   setObjectName(QStringLiteral("TfmRegisterPreview"));
   auto* layout = new QVBoxLayout(this);
@@ -65,7 +65,9 @@ TfmRegisterPreview::TfmRegisterPreview(const RegisterPreview& preview, Choosers&
   layout->addLayout(buttons);
   export_->setEnabled(!preview.rows().isEmpty());
 
-  connect(export_, &QPushButton::clicked, this, [this] { preview_.exportList(choosers_, messages_, exportFolder_); });
+  connect(export_, &QPushButton::clicked, this, [this] {
+    if (exportList_) exportList_(preview_);
+  });
   connect(send_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   resize(560, 460);

@@ -3,11 +3,10 @@
 // their count, the notes, and the buttons 엑셀로 저장, 송신 (accepts: the send goes on) and 취소.
 
 #include <QDialog>
+#include <functional>
 
 #include "client/consent/RegisterPreview.h"
 
-class Choosers;
-class Messages;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -17,7 +16,8 @@ namespace consent {
 class TfmRegisterPreview : public QDialog {
   Q_OBJECT
  public:
-  TfmRegisterPreview(const RegisterPreview& preview, Choosers& choosers, Messages& messages, QString exportFolder,
+  // `exportList` serves 엑셀로 저장.
+  TfmRegisterPreview(const RegisterPreview& preview, std::function<void(const RegisterPreview&)> exportList,
                      QWidget* parent = nullptr);
 
   QTableWidget* grid() const { return grid_; }
@@ -28,9 +28,7 @@ class TfmRegisterPreview : public QDialog {
 
  private:
   const RegisterPreview& preview_;
-  Choosers& choosers_;
-  Messages& messages_;
-  QString exportFolder_;
+  std::function<void(const RegisterPreview&)> exportList_;
   QTableWidget* grid_ = nullptr;
   QLabel* count_ = nullptr;
   QPushButton* export_ = nullptr;

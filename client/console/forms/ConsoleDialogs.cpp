@@ -9,6 +9,7 @@
 #include "client/console/forms/TfmEdi.h"
 #include "client/db/Sql.h"
 #include "client/db/TDM1.h"
+#include "client/import/forms/ImportDialogs.h"
 #include "common/Messages.h"
 
 namespace console {
@@ -19,7 +20,9 @@ class PreviewDialog final : public ConsentPreview {
  public:
   PreviewDialog(AppContext& context, QWidget*& parent) : context_(context), parent_(parent) {}
   bool confirm(const consent::RegisterPreview& preview) override {
-    consent::TfmRegisterPreview dialog(preview, context_.choosers, context_.messages, context_.folders.temp, parent_);
+    consent::TfmRegisterPreview dialog(
+        preview, [this](const consent::RegisterPreview& list) { imports::exportWithoutConsentToSpreadsheet(context_, list); },
+        parent_);
     return dialog.exec() == QDialog::Accepted;
   }
 

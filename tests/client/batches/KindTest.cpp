@@ -4,6 +4,8 @@
 // amount limit, the payer number from 동 and 호, the copies).
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "client/batches/BatchDetails.h"
 #include "client/batches/BatchHeaders.h"
 #include "client/batches/BatchWork.h"
@@ -315,6 +317,27 @@ TEST_F(KindTest, ApartmentCopiesTakeThePayerNumberFromDongAndHo) {
   auto d = details(kind, id);
   EXPECT_TRUE(d->closing());
   EXPECT_EQ(totals(kind, id), QStringLiteral("1|1|1|0|0"));
+}
+
+TEST_F(KindTest, ApartmentTextFileHasItsTwentyColumns) {
+  const BatchKind& kind = BatchKind::apartment();
+  const qint64 header = f.addBatch(kind, 3);
+  f.addRow(kind, header, {{QStringLiteral("Dong"), QStringLiteral("101")}, {QStringLiteral("Ho"), QStringLiteral("1203")},
+                          {QStringLiteral("NapbuNo"), QStringLiteral("1011203")}, {QStringLiteral("Bigo"), QStringLiteral("김입주")},
+                          {QStringLiteral("Kita"), QStringLiteral("김예금")}, {QStringLiteral("IcheMoney"), 1234567890123LL},
+                          {QStringLiteral("IcheYebu"), QStringLiteral("N")}, {QStringLiteral("ResultID4"), QStringLiteral("0101")},
+                          {QStringLiteral("State"), 3}, {QStringLiteral("Rdate"), QStringLiteral("2024-03-15")},
+                          {QStringLiteral("Sdate"), QStringLiteral("2024-03-13")}, {QStringLiteral("Stime"), QStringLiteral("16:05:09")}});
+  f.addRow(kind, header, {{QStringLiteral("Dong"), QStringLiteral("102")}, {QStringLiteral("Ho"), QStringLiteral("7")},
+                          {QStringLiteral("BankCode"), QStringLiteral("16")}, {QStringLiteral("Gubun"), QStringLiteral("02")}});
+  BatchHeaders headers(f.context, kind);
+  ASSERT_TRUE(headers.open());
+  headers.printOption().toFile = true;
+  headers.printOption().fileName = f.home.path(QStringLiteral("apt.txt"));
+  ASSERT_TRUE(headers.print());
+  QFile golden(sourceFolder() + QStringLiteral("/tests/client/batches/golden/apartment_export.txt"));
+  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.home.read(QStringLiteral("apt.txt")), golden.readAll());
 }
 
 }  // namespace

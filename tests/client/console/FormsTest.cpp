@@ -112,8 +112,8 @@ TEST_F(ConsoleForms, TheRoadOnScreen) {
 TEST_F(ConsoleForms, PayersWithoutConsentDialog) {
   withdrawalBatch(tomorrow(), {"30100000011", "30100000029"});
   const consent::RegisterPreview preview = consent::RegisterPreview::load(connection());
-  ScriptedChoosers choosers;
-  consent::TfmRegisterPreview dialog(preview, choosers, messages_, folders_.temp);
+  int exported = 0;
+  consent::TfmRegisterPreview dialog(preview, [&](const consent::RegisterPreview& list) { exported += static_cast<int>(list.rows().size()); });
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("출금동의 안된 자료 목록"));
   ASSERT_EQ(dialog.grid()->rowCount(), 2);
@@ -126,15 +126,9 @@ TEST_F(ConsoleForms, PayersWithoutConsentDialog) {
   EXPECT_TRUE(dialog.cancelButton()->isDefault());
   picture(dialog, QStringLiteral("TfmRegisterPreview.png"));
 
-  // 엑셀로 저장 writes the list with its title.
-  const QString file = folders_.program + QStringLiteral("list.csv");
-  choosers.choose(file);
+  // 엑셀로 저장 hands the list to the export (its workbook is checked with the exports).
   QTest::mouseClick(dialog.exportButton(), Qt::LeftButton);
-  QFile saved(file);
-  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  EXPECT_EQ(cp949::decodeLossy(saved.readAll()),
-            QStringLiteral("<출금동의등록이 안된 목록>\r\n기관코드,은행코드,계좌번호,납부자번호\r\n9000000002,11,30100000011,P1\r\n"
-                           "9000000002,11,30100000029,P2\r\n"));
+  EXPECT_EQ(exported, 2);
   QTest::mouseClick(dialog.sendButton(), Qt::LeftButton);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }

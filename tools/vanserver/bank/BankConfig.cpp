@@ -5,8 +5,6 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <openssl/rand.h>
-
 namespace van::bank {
 namespace {
 
@@ -149,30 +147,7 @@ QList<QByteArray> BankConfig::receivers() const {
 }
 
 bool ensureBankUsers(const QString& usersPath, const BankConfig& config, QString* error) {
-  const Users users(usersPath);
-  QByteArray added;
-  for (const QByteArray& id : config.receivers()) {
-    if (users.exists(id)) continue;
-    unsigned char secret[12];
-    if (RAND_bytes(secret, sizeof secret) != 1) {
-      *error = QStringLiteral("no random bytes for the bank's password");
-      return false;
-    }
-    added += id + ' ' + QByteArray(reinterpret_cast<const char*>(secret), sizeof secret).toHex() + '\n';
-  }
-  if (added.isEmpty()) return true;
-  QFile f(usersPath);
-  QByteArray text;
-  if (f.open(QIODevice::ReadOnly)) text = f.readAll();
-  f.close();
-  if (!text.isEmpty() && !text.endsWith('\n')) text += '\n';
-  QSaveFile out(usersPath);
-  if (out.open(QIODevice::WriteOnly)) {
-    out.write(text + "# the bank (bank.txt); nobody logs in as the bank\n" + added);
-    if (out.commit()) return true;
-  }
-  *error = QStringLiteral("%1: cannot add the bank's receivers").arg(usersPath);
-  return false;
+  return Users(usersPath).addReceivers(config.receivers(), "the bank (bank.txt); nobody logs in as the bank", error);
 }
 
 }  // namespace van::bank
