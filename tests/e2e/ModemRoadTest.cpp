@@ -78,6 +78,17 @@ class ModemRoad : public ConsoleTest {
     return out.toStdString();
   }
 
+  // One waiting deposit batch sent by the console; true when the send went through.
+  bool sendOneBatch() {
+    depositBatch(tomorrow(), {"30100000011"});
+    auto send = console(Mode::Send);
+    send->start();
+    if (!send->prepared()) return false;
+    send->pressSend();
+    if (!send->sent()) ADD_FAILURE() << send->view().message.toStdString() << "\n" << sessionLog();
+    return send->sent();
+  }
+
   QStringList mailbox(const QString& user) const {
     return QDir(data_.path() + QStringLiteral("/mail/") + user).entryList({QStringLiteral("*.doc")}, QDir::Files, QDir::Name);
   }
@@ -119,12 +130,7 @@ TEST_F(ModemRoad, SendReceiveCarriesABatchToTheBankAndBack) {
 
 TEST_F(ModemRoad, ABusyFirstNumberGivesWayToTheSecond) {
   ASSERT_TRUE(startHost({QStringLiteral("--modem-busy"), QStringLiteral("01435")})) << van_->errors().toStdString();
-  depositBatch(tomorrow(), {"30100000011"});
-  auto send = console(Mode::Send);
-  send->start();
-  ASSERT_TRUE(send->prepared());
-  send->pressSend();
-  ASSERT_TRUE(send->sent()) << send->view().message.toStdString() << "\n" << sessionLog();
+  ASSERT_TRUE(sendOneBatch());
   const std::string log = sessionLog();
   EXPECT_NE(log.find("접속 전화번호 [ 9,01435 ] 3번째시도"), std::string::npos) << log;
   EXPECT_NE(log.find("[두번째 전화번호 시도]"), std::string::npos) << log;
@@ -149,12 +155,7 @@ TEST_F(ModemRoad, AFailedPppDialFallsBackToTheModem) {
   ASSERT_TRUE(phonebook.open(QIODevice::WriteOnly));
   phonebook.close();
 
-  depositBatch(tomorrow(), {"30100000011"});
-  auto send = console(Mode::Send);
-  send->start();
-  ASSERT_TRUE(send->prepared());
-  send->pressSend();
-  ASSERT_TRUE(send->sent()) << send->view().message.toStdString() << "\n" << sessionLog();
+  ASSERT_TRUE(sendOneBatch());
   const std::string log = sessionLog();
   EXPECT_NE(log.find("PPP접속 실패로 모뎀접속을 시도합니다."), std::string::npos) << log;
   EXPECT_EQ(rows("SELECT State FROM Tong1"), QStringList{"2"});

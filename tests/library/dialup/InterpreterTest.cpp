@@ -310,18 +310,26 @@ TEST(HangUp, DropsTheCallAndClosesThePort) {
   }
 }
 
+// The OUT, receive and result folders of a session, with a send file waiting.
+struct Folders {
+  Folders() {
+    for (const char* f : {"OUT", "Recv", "Result"}) QDir().mkpath(dir.filePath(f));
+    QFile f(dir.filePath("OUT/SENDFILE.TMP"));
+    if (f.open(QIODevice::WriteOnly)) f.write("THE SEND FILE");
+  }
+  ScriptValues values() const {
+    ScriptValues v = ::values();
+    v.outFolder = dir.filePath("OUT");
+    v.receiveFolder = dir.filePath("Recv");
+    v.resultFolder = dir.filePath("Result");
+    return v;
+  }
+  QTemporaryDir dir;
+};
+
 class Transfers : public ::testing::Test {
  protected:
-  void SetUp() override {
-    v_ = values();
-    v_.outFolder = dir_.filePath("OUT");
-    v_.receiveFolder = dir_.filePath("Recv");
-    v_.resultFolder = dir_.filePath("Result");
-    for (const QString& f : {v_.outFolder, v_.receiveFolder, v_.resultFolder}) QDir().mkpath(f);
-    QFile f(v_.outFolder + "/SENDFILE.TMP");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("THE SEND FILE");
-  }
+  void SetUp() override { v_ = folders_.values(); }
   // The host is ready and takes the upload.
   void readyHost(FakePort& port) {
     port.connected = true;
@@ -329,7 +337,7 @@ class Transfers : public ::testing::Test {
     port.answer("\r", "NAK\r\n");
     port.answer("\r", "NAK\r\n");
   }
-  QTemporaryDir dir_;
+  Folders folders_;
   ScriptValues v_;
 };
 
@@ -559,18 +567,10 @@ TEST(ShippedScripts, LoadAndCarryASendReceiveThroughOurHost) {
     }
   }
 
-  QTemporaryDir dir;
-  ScriptValues v = values();
+  Folders f;
+  ScriptValues v = f.values();
   v.mode = 23;
   v.sendDue = true;
-  v.outFolder = dir.filePath("OUT");
-  v.receiveFolder = dir.filePath("Recv");
-  v.resultFolder = dir.filePath("Result");
-  for (const QString& f : {v.outFolder, v.receiveFolder, v.resultFolder}) QDir().mkpath(f);
-  QFile send(v.outFolder + "/SENDFILE.TMP");
-  ASSERT_TRUE(send.open(QIODevice::WriteOnly));
-  send.write("X");
-  send.close();
   FakePort port;
   FakeHost host;
   port.answer("ATZ\r", "OK\r\n");

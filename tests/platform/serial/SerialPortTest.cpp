@@ -54,6 +54,14 @@ bool haveLrzsz() {
          !ZmodemTransfer::program(ZmodemTransfer::Direction::Receive).isEmpty();
 }
 
+// Writes `bytes` to `path` and gives the path back.
+QString fileWith(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  return path;
+}
+
 QByteArray pattern(int size) {
   QByteArray b(size, '\0');
   for (int i = 0; i < size; ++i) b[i] = static_cast<char>((i * 131 + i / 251) & 0xff);
@@ -205,11 +213,7 @@ class Zmodem : public ::testing::Test {
 
 TEST_F(Zmodem, SendsAFileByteForByteAndHandsBackWhatFollows) {
   const QByteArray body = pattern(300000);
-  const QString source = dir_.filePath(QStringLiteral("SENDFILE.TMP"));
-  QFile f(source);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(body);
-  f.close();
+  const QString source = fileWith(dir_.filePath(QStringLiteral("SENDFILE.TMP")), body);
   const QString inbox = dir_.filePath(QStringLiteral("in"));
   QDir().mkpath(inbox);
 
@@ -231,11 +235,7 @@ TEST_F(Zmodem, SendsAFileByteForByteAndHandsBackWhatFollows) {
 
 TEST_F(Zmodem, ReceivesAFileIntoAFolder) {
   const QByteArray body = pattern(50000);
-  const QString source = dir_.filePath(QStringLiteral("EDIBATCH"));
-  QFile f(source);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(body);
-  f.close();
+  const QString source = fileWith(dir_.filePath(QStringLiteral("EDIBATCH")), body);
   const QString inbox = dir_.filePath(QStringLiteral("recv"));
   QDir().mkpath(inbox);
   ZmodemTransfer far(pty_.master);
@@ -251,11 +251,7 @@ TEST_F(Zmodem, ReceivesAFileIntoAFolder) {
 
 TEST_F(Zmodem, ATransferCutHalfWayFailsOnBothSidesAtOnce) {
   const QByteArray body = pattern(4 << 20);
-  const QString source = dir_.filePath(QStringLiteral("big"));
-  QFile f(source);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(body);
-  f.close();
+  const QString source = fileWith(dir_.filePath(QStringLiteral("big")), body);
   const QString inbox = dir_.filePath(QStringLiteral("in"));
   QDir().mkpath(inbox);
   ZmodemTransfer far(pty_.master);
