@@ -19,7 +19,7 @@ bool runsLibrarySession(int argc, char* argv[]) {
       continue;
     }
     if (std::strncmp(argv[i], "--", 2) == 0) continue;
-    for (const char* command : {"send", "receive", "sendreceive", "rereceive"})
+    for (const char* command : {"send", "receive", "sendreceive", "rereceive", "sent-results"})
       if (std::strcmp(argv[i], command) == 0) return true;
     return false;
   }

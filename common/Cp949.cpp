@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -110,9 +111,15 @@ QString decodeLossy(const QByteArray& bytes) {
       result += *text;
       break;
     }
-    if (bad > 0) result += *decode(rest.left(bad));
+    // The converter may refuse a character only once it sees what follows (A2 E8 before an
+    // ASCII letter): then the part before the refusal does not decode on its own either. Keep
+    // the longest part before it that does, so that any bytes end in a text.
+    qsizetype good = std::min<qsizetype>(bad, rest.size());
+    std::optional<QString> before;
+    while (good > 0 && !(before = decode(rest.left(good)))) --good;
+    if (before) result += *before;
     result += QChar(0xFFFD);
-    pos += bad + 1;
+    pos += good + 1;
   }
   return result;
 }

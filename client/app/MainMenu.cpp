@@ -39,7 +39,12 @@ QList<MenuItem> screenEntries() {
           MenuItem::line(),
           screen(QStringLiteral("대량 입금 그룹 관리"), WorkScreenKind::DepositTemplates),
           screen(QStringLiteral("대량 출금 그룹 관리"), WorkScreenKind::WithdrawalTemplates),
-          screen(QStringLiteral("아파트 뱅킹 그룹 관리"), WorkScreenKind::ApartmentTemplates)};
+          screen(QStringLiteral("아파트 뱅킹 그룹 관리"), WorkScreenKind::ApartmentTemplates),
+          MenuItem::line(),
+          // The received account data; collections and passbooks also have their picture buttons.
+          screen(QStringLiteral("CMS 자금수납 조회"), WorkScreenKind::CollectionInquiry),
+          screen(QStringLiteral("CMS 받을어음 조회"), WorkScreenKind::NotesInquiry),
+          screen(QStringLiteral("통장 거래내역 조회"), WorkScreenKind::PassbookInquiry)};
 }
 
 // Bank codes and the code tables; `view` opens them for viewing with the caption + " 보기",

@@ -16,6 +16,7 @@ enum class WorkScreenKind {
   ApartmentTemplates,   // 아파트 뱅킹 그룹 관리
   CollectionInquiry,    // picture button 4
   PassbookInquiry,      // picture button 5
+  NotesInquiry,         // CMS 받을어음 (a menu entry only)
 };
 
 enum class Command {

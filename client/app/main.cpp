@@ -26,7 +26,9 @@
 #include "client/codes/forms/CodeDialogs.h"
 #include "client/consent/forms/RegisterScreen.h"
 #include "client/console/forms/ConsoleDialogs.h"
+#include "client/console/forms/SendResultDialog.h"
 #include "client/db/TDM1.h"
+#include "client/inquiry/forms/InquiryScreens.h"
 #include "client/import/forms/ImportDialogs.h"
 #include "client/maintenance/UpgradeService.h"
 #include "client/maintenance/forms/MaintenanceDesk.h"
@@ -45,8 +47,10 @@ void registerAreas(TfmMain& window, AppContext& context, db::TDM1& dataModule) {
   catalog.setAction(Command::CommSettings, [&context](const MenuItem&) { runCommunicationSettings(context); });
   codes::registerCodeDialogs(catalog, context, dataModule, &window);
   console::registerConsole(catalog, context, dataModule, &window);
+  console::registerSendResults(catalog, context, dataModule, &window);
   batches::registerBatchScreens(catalog, context, dataModule, &window);
   consent::registerConsentRegister(catalog, context, dataModule, &window);
+  inquiry::registerInquiryScreens(catalog, context, dataModule);
   imports::registerImportActions(catalog, context, dataModule, &window);
 }
 

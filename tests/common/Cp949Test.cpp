@@ -26,4 +26,9 @@ TEST(Cp949, RefusesBytesThatAreNotCp949) {
   EXPECT_FALSE(cp949::decode(QByteArray("A\xFF" "B"), &bad));
   EXPECT_EQ(bad, 1);
   EXPECT_EQ(cp949::decodeLossy(QByteArray("A\xFF" "B")), QStringLiteral("A\uFFFDB"));
+  // A pair the converter refuses only when a letter follows; any bytes end in a text.
+  EXPECT_FALSE(cp949::decodeLossy(QByteArray("\xA2\xE8x")).isEmpty());
+  QByteArray noise;
+  for (int i = 0; i < 4096; ++i) noise += static_cast<char>((i * 7919 + i / 13) & 0xFF);
+  EXPECT_GE(cp949::decodeLossy(noise).size(), 1024);
 }

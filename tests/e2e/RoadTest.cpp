@@ -20,6 +20,7 @@
 #include "client/app/forms/DataModuleLink.h"
 #include "client/app/forms/TfmMain.h"
 #include "client/console/forms/ConsoleDialogs.h"
+#include "client/console/SendResults.h"
 #include "client/console/forms/TfmEdi.h"
 #include "platform/shell/Shell.h"
 #include "tests/support/ScriptedChoosers.h"
@@ -242,6 +243,50 @@ TEST_F(Road, TheMainWindowsMenusRunTheRoad) {
   entry(QStringLiteral("수신"))->trigger();
   EXPECT_EQ(rows("SELECT State FROM Tong1"), QStringList{"3"});
   EXPECT_EQ(seen, (QStringList{"송신:송신 성공.", "수신:수신된 자료의 처리가 완료되었습니다."})) << sessionLog();
+}
+
+TEST_F(Road, TheSendResultViewReadsTheServersDeliveryList) {
+  exec("UPDATE UserCode SET TOID = 'GA000001', BankNoT1 = '01100001234567'");
+  depositBatch(tomorrow(), {"30100000011", "30100000029", "30100000037"});
+  auto send = console(Mode::Send);
+  send->start();
+  ASSERT_TRUE(send->prepared()) << send->view().message.toStdString();
+  const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
+  send->pressSend();
+  ASSERT_TRUE(send->sent()) << send->view().message.toStdString() << "\n" << sessionLog();
+
+  // The view fetches the list through the library's ResultReceiveNoDlg.
+  console::SendResultView view({connection(), folders_, messages_, library_, nullptr});
+  messages_.clear();
+  ASSERT_TRUE(view.reReceive()) << messages_.log().join(u'\n').toStdString() << sessionLog();
+  EXPECT_TRUE(messages_.log().isEmpty());
+  ASSERT_EQ(view.rowCount(), 1);
+  const std::optional<console::TResultRecord> r = view.record(0);
+  ASSERT_TRUE(r);
+  // One S, three D and one E record of 200 bytes; the bank fetched it at once.
+  EXPECT_EQ(r->docName, QStringLiteral("TO110"));
+  EXPECT_TRUE(r->text);
+  EXPECT_EQ(r->receiverId, QStringLiteral("GAONBNK"));
+  EXPECT_EQ(r->size, 1000);
+  EXPECT_EQ(r->count, 1);
+  EXPECT_TRUE(r->error.isEmpty());
+  EXPECT_GE(r->sendTime, before);
+  EXPECT_LE(r->sendTime, QDateTime::currentDateTime());
+  EXPECT_EQ(r->receiveTime, r->sendTime);
+  EXPECT_EQ(view.cellText(0, 4), QStringLiteral("3"));
+  EXPECT_EQ(view.cellText(0, 5), QStringLiteral("정 상"));
+  EXPECT_EQ(view.detail().work, QStringLiteral("대량입금 (가온데모상사, GA000001, 01100001234567)"));
+  EXPECT_EQ(view.detail().receiverName, QStringLiteral("가온 전산부"));
+  EXPECT_EQ(view.detail().size, QStringLiteral("1,000"));
+
+  // The command line fetches and reads the same list.
+  QFile::remove(view.listFile());
+  const CliRun cli = runFbtarnCli({"sent-results", "--refresh"}, 60000);
+  ASSERT_EQ(cli.code, 0) << cli.err.toStdString();
+  const QStringList fields = cli.out.section(u'\n', 0, 0).split(u'\t');
+  ASSERT_EQ(fields.size(), 9) << cli.out.toStdString();
+  EXPECT_EQ(fields.mid(0, 3), (QStringList{"TO110", "텍스트", "GAONBNK"}));
+  EXPECT_EQ(fields.mid(5), (QStringList{"1", "1000", "정 상", ""}));
 }
 
 TEST_F(Road, WithdrawalAndApartmentBatchesEnteredOnTheirScreensAreSentAndAnswered) {

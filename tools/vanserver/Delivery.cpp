@@ -77,7 +77,7 @@ DeliveryResult Delivery::deliver(const QString& path, const QByteArray& sender) 
       result.message = QStringLiteral("문서를 보관할 수 없습니다.");
       return result;
     }
-    DeliveredDocument delivered{sender, d.envelope.name, {}, d.bodyPath, d.envelope.size, sent};
+    DeliveredDocument delivered{sender, d.envelope.name, {}, {}, d.bodyPath, d.envelope.size, sent};
     const qsizetype firstRecord = records.size();
     QList<QByteArray> seen;
     for (const QByteArray& raw : d.envelope.receivers) {
@@ -94,6 +94,7 @@ DeliveryResult Delivery::deliver(const QString& path, const QByteArray& sender) 
         if (entry) {
           record.id = entry->id;
           delivered.receivers.append(receiver);
+          delivered.entries.insert(receiver, entry->id);
           ++result.deliveries;
         } else {
           record.error = QStringLiteral("배달 실패");

@@ -23,6 +23,7 @@ struct DeliveredDocument {
   QByteArray sender;
   QByteArray name;
   QList<QByteArray> receivers;  // those it reached
+  QHash<QByteArray, QByteArray> entries;  // receiver -> the document's entry in its mailbox
   QString bodyPath;             // the body (valid while the observer runs)
   qint64 size = 0;
   QString sent;                 // YYYYMMDDhhmmss

@@ -4,6 +4,7 @@
 #include "client/app/AppNames.h"
 #include "client/app/UpgradeSettings.h"
 #include "client/app/forms/ScreenCatalog.h"
+#include "client/app/forms/TfmMain.h"
 #include "client/db/TDM1.h"
 #include "client/maintenance/AutoUpgradeSettings.h"
 #include "client/maintenance/Backup.h"
@@ -29,8 +30,18 @@ void MaintenanceDesk::enableWindow(bool enabled) {
 void MaintenanceDesk::attach(ScreenCatalog& catalog, QWidget* window) {
   window_ = window;
   catalog.setAction(Command::Backup, [this](const MenuItem&) { actions_->backup(); });
-  catalog.setAction(Command::Restore, [this](const MenuItem&) { actions_->restore(); });
-  catalog.setAction(Command::Reorganise, [this](const MenuItem&) { actions_->reorganise(); });
+  // Other data: the main window's institution and bank code lists are built again.
+  auto refreshLists = [this] {
+    if (auto* main = qobject_cast<TfmMain*>(window_.data())) main->refreshCodeLists();
+  };
+  catalog.setAction(Command::Restore, [this, refreshLists](const MenuItem&) {
+    actions_->restore();
+    refreshLists();
+  });
+  catalog.setAction(Command::Reorganise, [this, refreshLists](const MenuItem&) {
+    actions_->reorganise();
+    refreshLists();
+  });
   auto support = [this] {
     return SupportTransfer({context_, data_, api_, maintenance_.blankDatabase, [this](bool enabled) { enableWindow(enabled); }});
   };

@@ -12,8 +12,11 @@
 #include "client/app/LibraryFolders.h"
 #include "client/app/MainWindowLogic.h"
 #include "client/app/UpgradeSettings.h"
+#include "client/app/forms/DataModuleLink.h"
+#include "client/app/forms/TfmMain.h"
 #include "client/app/utilities/TesselApi.h"
 #include "client/maintenance/AutoUpgradeSettings.h"
+#include "client/maintenance/Backup.h"
 #include "client/maintenance/MaintenanceActions.h"
 #include "client/maintenance/SupportTransfer.h"
 #include "client/maintenance/UpgradeService.h"
@@ -265,6 +268,43 @@ TEST_F(SupportTest, TheFirstStartAfterAnUpgradeBacksTheDataUp) {
   EXPECT_EQ(contentOf(out.path() + QStringLiteral("/FbTarn.db")), before);
   EXPECT_TRUE(module_.connection().isOpen());
   EXPECT_EQ(window_, (QList<bool>{false, true}));
+}
+
+}  // namespace
+
+namespace {
+
+// The menu entries reach the actions through the main window, and a restore's data show in the
+// window's code lists at once.
+TEST_F(SupportTest, TheMainWindowsMenuRestoresAndRebuildsItsCodeLists) {
+  registry_.setInteger(app::kCommKey, QStringLiteral("COM-TYPE"), 1);  // no upgrade check here
+  ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO UserCode (Name, TOID210) VALUES ('가온상사', '9000000009')")));
+  const QString folder = home_.program() + QStringLiteral("bk/");
+  QDir().mkpath(folder);
+  ASSERT_TRUE(Backup(context()).run(folder));
+  ASSERT_TRUE(db().exec(QStringLiteral("DELETE FROM UserCode")));
+
+  DataModuleLink link(module_, folders_.data, messages_, log_);
+  MaintenanceDesk desk(context_, link);
+  TfmMain::Services services;
+  services.data = &link;
+  services.upgrade = &desk;
+  services.backup = &desk;
+  services.arguments = {QStringLiteral("FbTarn")};
+  TfmMain window(context_, services);
+  desk.attach(window.catalog(), &window);
+  window.firstShow();
+  EXPECT_TRUE(window.codeLists().institutions().isEmpty());
+
+  messages_.clear();
+  choosers_.choose(folder + QStringLiteral("FN0412231530.zip"));
+  MenuItem restore;
+  restore.command = Command::Restore;
+  window.run(restore);
+  EXPECT_EQ(messages_.texts(QStringLiteral("information")), QStringList{MaintenanceActions::kRestoreDone})
+      << messages_.log().join(u'\n').toStdString();
+  EXPECT_EQ(window.codeLists().institutions(), QStringList{"9000000009"});
+  EXPECT_TRUE(window.isEnabled());
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ QHash<QByteArray, QString> Bank::delivered(const DeliveredDocument& document, Ma
   bool bodyRead = false;
   for (const QByteArray& receiver : document.receivers) {
     if (!config->isBank(receiver)) continue;
+    // The bank fetches every document addressed to it at once: the sender's delivery results
+    // show it received, with the time of the delivery.
+    mail.markReceived(receiver, {document.entries.value(receiver)}, document.sent);
     const Route* route = config->outboundRoute(receiver, document.name);
     const QString what = QStringLiteral("bank %1: %2 from %3").arg(QString::fromLatin1(receiver), QString::fromLatin1(document.name),
                                                                    QString::fromLatin1(document.sender));
@@ -64,7 +67,6 @@ QHash<QByteArray, QString> Bank::delivered(const DeliveredDocument& document, Ma
                           .arg(answer.accepted)
                           .arg(answer.amount));
   }
-  (void)mail;
   return refused;
 }
 

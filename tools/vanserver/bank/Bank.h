@@ -1,5 +1,6 @@
 #pragma once
-// The bank behind the EDI server: it sees every delivered document, and for each one addressed
+// The bank behind the EDI server: it sees every delivered document, fetches each one addressed
+// to one of its receiver IDs (its reception count and time are set), and for each one addressed
 // to one of its receiver IDs under a document name it knows (bank.txt) it checks the document
 // and puts its answer into the sender's mailbox at once, under the institution's inbound
 // document name, from the receiver ID the document went to. A document that fails the checks
