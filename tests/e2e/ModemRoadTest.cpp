@@ -122,10 +122,17 @@ TEST_F(ModemRoad, SendReceiveCarriesABatchToTheBankAndBack) {
   const std::string log = sessionLog();
   EXPECT_NE(log.find("접속 전화번호 [ 9,01435 ] 1번째시도"), std::string::npos) << log;
   EXPECT_NE(log.find("전송 성공 !"), std::string::npos) << log;
-  EXPECT_NE(log.find("결과 수신작업성공."), std::string::npos) << log;
-  EXPECT_EQ(readAll(folders_.result + "RPTEDI").size(), 90) << "one delivery record";
+  // The bank fetched the document at once: nothing is left unreceived for the results after the send.
+  EXPECT_NE(log.find("송신결과가 없습니다."), std::string::npos) << log;
   EXPECT_FALSE(line_->heldHere()) << "the port is closed after the session";
   EXPECT_FALSE(QFileInfo::exists(folders_.recv + ".zmodem"));
+
+  // The results call brings the delivery list over the same line: one record, fetched once.
+  EXPECT_EQ(library_.resultReceiveNoDlg(app::kApplicationName), 1) << sessionLog();
+  const QByteArray list = readAll(folders_.result + "RPTEDI");
+  ASSERT_EQ(list.size(), 90) << "one delivery record\n" << sessionLog();
+  EXPECT_EQ(list.mid(53, 5).trimmed(), "1") << list.constData();
+  EXPECT_FALSE(line_->heldHere());
 }
 
 TEST_F(ModemRoad, ABusyFirstNumberGivesWayToTheSecond) {
