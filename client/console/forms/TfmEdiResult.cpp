@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/widgets/DisabledWhile.h"
+
 namespace console {
 namespace {
 
@@ -156,9 +158,7 @@ void TfmEdiResult::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [this] {
     loadQueued_ = false;
     loaded_ = true;
-    setEnabled(false);
-    logic_.load(true);
-    setEnabled(true);
+    disabledWhile(this, [this] { logic_.load(true); });
     grid_->setFocus();
     emit shownAndLoaded();
   });
@@ -170,9 +170,7 @@ void TfmEdiResult::hideEvent(QHideEvent* event) {
 }
 
 void TfmEdiResult::pressReReceive() {
-  setEnabled(false);
-  logic_.reReceive();
-  setEnabled(true);
+  disabledWhile(this, [this] { logic_.reReceive(); });
   grid_->setFocus();
 }
 
