@@ -229,12 +229,16 @@ TEST_F(ModemRoad, AScriptThatCannotRunEndsTheSessionWithItsReason) {
     QByteArray file;      // SEND_K7X.SCR as it is for the run (empty: removed)
     const char* connect;  // CONNECT1
     const char* message;
+    // The last send failed and the delivery list that would tell whether it reached the bank
+    // could not be fetched, now (no script for the connection) or before that send: the user is
+    // asked whether to send again.
+    bool askedToResend = false;
   } cases[] = {
       {"unknown keyword", "SENDSTR \"ATZ|\"\r\nFORMAT C:\r\n", "<01435>", "스크립트파일 구문(FORMAT) 오류!"},
       {"missing file", QByteArray(), "<01435>", "스크립트 파일이 없습니다."},
-      {"no script for the connection", shipped, "DNS망", "모뎀 접속형태(DNS망)에 맞는 스크립트가 없습니다."},
+      {"no script for the connection", shipped, "DNS망", "모뎀 접속형태(DNS망)에 맞는 스크립트가 없습니다.", true},
       {"a wait that never matches", "SETWSEC 1\r\nSETWJMP NONE\r\nSENDSTR \"ATZ|\"\r\nWAITSTR NEVER\r\nQUIT\r\n"
-                                    "LABEL NONE\r\nWARNING \"NO ANSWER\"\r\n", "<01435>", "스크립트 처리오류: WARNING NO ANSWER"},
+                                    "LABEL NONE\r\nWARNING \"NO ANSWER\"\r\n", "<01435>", "스크립트 처리오류: WARNING NO ANSWER", true},
   };
   depositBatch(tomorrow(), {"30100000011"});
   for (const auto& c : cases) {
@@ -246,6 +250,7 @@ TEST_F(ModemRoad, AScriptThatCannotRunEndsTheSessionWithItsReason) {
       f.write(c.file);
     }
     Registry().setString(app::kCommKey, QStringLiteral("CONNECT1"), QString::fromUtf8(c.connect));
+    if (c.askedToResend) messages_.answerYes();
     auto send = console(Mode::Send);
     send->start();
     ASSERT_TRUE(send->prepared());
