@@ -12,6 +12,7 @@
 #include "client/app/utilities/TesselApi.h"
 #include "common/Cp949.h"
 #include "common/ScrambleKey.h"
+#include "library/api/Tessel32.h"
 #include "library/dialup/ModemSession.h"
 #include "library/config/Passwords.h"
 #include "platform/registry/Registry.h"
@@ -263,6 +264,11 @@ TEST_F(ModemRoad, AScriptThatCannotRunEndsTheSessionWithItsReason) {
     EXPECT_FALSE(line_->heldHere());
   }
   EXPECT_NE(sessionLog().find("BuildScriptTable() Fail"), std::string::npos);
+
+  // The reception-result lists have no script at all: the session says where to get them.
+  EXPECT_EQ(GetResultReceiveNoDlg("FbTarn.exe"), -1);
+  EXPECT_NE(sessionLog().find("모뎀 접속으로는 수신결과 리스트를 받을 수 없습니다."), std::string::npos) << sessionLog();
+  EXPECT_FALSE(line_->heldHere());
 }
 
 TEST_F(ModemRoad, TheModemSearchFindsThePortWhereTheModemAnswers) {
