@@ -8,23 +8,18 @@
 #include <QTemporaryDir>
 
 #include "client/app/AppNames.h"
-#include "client/app/LibraryFolders.h"
 #include "client/app/utilities/TesselApi.h"
-#include "common/Cp949.h"
-#include "common/ScrambleKey.h"
 #include "library/api/Tessel32.h"
 #include "library/dialup/ModemSession.h"
 #include "library/config/Passwords.h"
 #include "platform/registry/Registry.h"
-#include "tests/client/console/ConsoleFixture.h"
+#include "tests/e2e/RoadFixture.h"
 #include "tests/e2e/ModemLine.h"
 #include "tests/library/protocol/VanServerProcess.h"
 
 using console::Mode;
 
 namespace {
-
-QString vanserver() { return binFolder() + QStringLiteral("/vanserver"); }
 
 QByteArray afterHeader(const QByteArray& file) { return file.mid(file.indexOf("\r\n") + 2); }
 
@@ -42,15 +37,9 @@ class ModemRoad : public ConsoleTest {
     line_ = std::make_unique<ModemLine>(lineDir_.path());
     ASSERT_TRUE(line_->start()) << "socat did not make the line";
     // The library's settings as the client writes them at start and the user sets the modem.
+    writeLibraryUser(folders_);
     Registry registry;
-    initialiseAtLoad(registry, folders_.program);
     const QString user = app::kUserInfoKey, comm = app::kCommKey;
-    registry.setString(user, QStringLiteral("SENDDIR"), folders_.send);
-    registry.setString(user, QStringLiteral("RECVDIR"), folders_.recv);
-    registry.setString(user, QStringLiteral("RESULTDIR"), folders_.result);
-    registry.setString(user, QStringLiteral("LOGINID"), QStringLiteral("DEMO001"));
-    registry.setString(user, QStringLiteral("PASSWORD"), scramble::bytesAsRegistryText(scramble::libraryScramble("demo1234")));
-    registry.setInteger(user, QStringLiteral("MESSAGECHECK"), 1);
     // The delivery results after a send cost the host's six seconds of waiting: one test asks.
     registry.setInteger(user, QStringLiteral("RESULTCHECK"), 0);
     registry.setInteger(comm, QStringLiteral("COM-TYPE"), 2);
@@ -67,17 +56,12 @@ class ModemRoad : public ConsoleTest {
   // vanserver with its modem on the line's host end.
   bool startHost(const QStringList& extra = {}) {
     van_.reset();
-    van_ = std::make_unique<VanServerProcess>(vanserver(), data_.path(), QByteArray(),
+    van_ = std::make_unique<VanServerProcess>(vanserverProgram(), data_.path(), QByteArray(),
                                               QStringList{QStringLiteral("--modem"), line_->host()} + extra);
     return van_->start();
   }
 
-  std::string sessionLog() const {
-    QString out;
-    for (const QString& name : QDir(folders_.result).entryList({QStringLiteral("*.log")}, QDir::Files))
-      out += cp949::decodeLossy(readAll(folders_.result + name));
-    return out.toStdString();
-  }
+  std::string sessionLog() const { return sessionLogIn(folders_.result); }
 
   // One waiting deposit batch sent by the console; true when the send went through.
   bool sendOneBatch() {
