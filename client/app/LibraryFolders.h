@@ -17,8 +17,8 @@ bool prepareLibraryFolders(Registry& registry, const FirmSettings& firm, Folders
 
 // What runs when the program loads, before anything else: read the library settings (defaults
 // when that fails), write them all back (a first run creates both keys here), create the send,
-// receive and result folders they name, compute the folder values, and close the program's
-// data folders to other users (closeProgramFolders).
+// receive and result folders they name, put the modem scripts into the script folder, compute the
+// folder values, and close the program's data folders to other users (closeProgramFolders).
 Folders initialiseAtLoad(Registry& registry, const QString& programFolder);
 
 // Takes the access of other users away from what holds payroll data below the program folder
@@ -26,3 +26,8 @@ Folders initialiseAtLoad(Registry& registry, const QString& programFolder);
 // and payroll folders, Firm.ini and the monthly logs. New ones are made private by
 // privatefiles::createPrivately().
 void closeProgramFolders(const Folders& folders);
+
+// The modem scripts supplied with the program (the "Script" folder beside the executable, or
+// `supplied`) copied into the program folder's "Script" folder; a script already there is the
+// user's and stays as it is. The number of scripts copied.
+int installScripts(const QString& programFolder, const QString& supplied = QString());
