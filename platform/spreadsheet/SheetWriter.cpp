@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +49,15 @@ struct SheetWriter::Workbook {
 
 namespace {
 
+// The work files of writers that never finished (the program was killed, the power failed) are
+// removed by the next writer in the folder once they are an hour old: younger ones may belong
+// to a writer that is still at work.
+void removeStaleWorkFiles(const QDir& folder) {
+  const QDateTime stale = QDateTime::currentDateTime().addSecs(-3600);
+  for (const QFileInfo& f : folder.entryInfoList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden))
+    if (f.lastModified() < stale) QFile::remove(f.absoluteFilePath());
+}
+
 QString writeFailure(const QString& path, const QString& detail) {
   return QStringLiteral("파일 \"%1\"에 기록할 수 없습니다.\r%2").arg(QDir::toNativeSeparators(path), detail);
 }
@@ -60,6 +70,7 @@ SheetWriter::SheetWriter(QString path, const QString& sheetName) : path_(std::mo
     fail(QStringLiteral("폴더가 없습니다."));
     return;
   }
+  removeStaleWorkFiles(target.absoluteDir());
   // Assembled under a name of its own beside the target, so that a run cut short never leaves
   // a half-written workbook under the name the user opens.
   QTemporaryFile reserve(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
@@ -69,6 +80,8 @@ SheetWriter::SheetWriter(QString path, const QString& sheetName) : path_(std::mo
     return;
   }
   workPath_ = reserve.fileName();
+  // A workbook is a document like any other the user saves, not a private temporary file.
+  reserve.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
   reserve.close();
   book_->tmpdir = QFile::encodeName(target.absolutePath());
   lxw_workbook_options options{};

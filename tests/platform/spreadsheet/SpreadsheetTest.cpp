@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -189,6 +190,20 @@ TEST(SheetWriter, NeverOverwritesAWorkbookUnlessToldToReplaceIt) {
   EXPECT_TRUE(backwards.error().contains("2행")) << backwards.error().toStdString();
   EXPECT_FALSE(QFile::exists(dir.filePath("back.xlsx")));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // list.xlsx, list_2.xlsx
+
+  // What a writer killed at work left behind goes with the next writer, once it is an hour old;
+  // finished workbooks are public documents.
+  writeFile(dir.filePath(".old.xlsx.AbCdEf.part"), "");
+  writeFile(dir.filePath(".young.xlsx.AbCdEf.part"), "");
+  QFile old(dir.filePath(".old.xlsx.AbCdEf.part"));
+  ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+  old.close();
+  sheet::SheetWriter next(dir.filePath("next.xlsx"), "S");
+  ASSERT_TRUE(next.save(false));
+  EXPECT_FALSE(QFile::exists(dir.filePath(".old.xlsx.AbCdEf.part")));
+  EXPECT_TRUE(QFile::exists(dir.filePath(".young.xlsx.AbCdEf.part")));
+  EXPECT_TRUE(QFile::permissions(dir.filePath("next.xlsx")) & QFileDevice::ReadOther);
 }
 
 TEST(WorkbookReader, ReadsTheActiveSheetAsAUserSeesIt) {

@@ -9,9 +9,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include "client/app/forms/ScreenCatalog.h"
+#include "client/consent/forms/RegisterScreen.h"
+#include "client/consent/forms/TfmTongRegister.h"
 #include "client/import/ConsentPreview.h"
 #include "client/import/forms/ImportDialogs.h"
 #include "client/import/forms/TfmCatcPreview.h"
@@ -100,4 +103,33 @@ TEST(ImportForms, TheMainWindowsEntriesAreRegistered) {
   EXPECT_TRUE(catalog.run(entry));
   EXPECT_EQ(f.tempFiles(), QStringList{"출금동의신청_20240313_100000.xlsx"});
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the hourglass is gone
+}
+
+// The consent register screen, opened from the main window, writes its rows through the hook.
+TEST(ImportForms, TheConsentRegisterExportsThroughItsHook) {
+  ImportFixture f;
+  f.exec("INSERT INTO TongRegister (Giganid, Bankcd, Bankno, NapbuNO, Status, NAME, JuminNO) "
+         "VALUES ('000001', '11', '0123456789', 'P1', 0, '홍길동', '7903121923456')");
+  ScreenCatalog catalog;
+  imports::registerImportActions(catalog, f.context, f.data, nullptr);
+  QTimer driver;
+  bool exported = false;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    auto* screen = qobject_cast<consent::TfmTongRegister*>(QApplication::activeModalWidget());
+    if (!screen) return;
+    if (!exported) {
+      exported = true;
+      picture(*screen, "TfmTongRegister-convert.png");
+      screen->action(consent::RegisterCommand::Export)->trigger();
+      return;
+    }
+    screen->reject();
+  });
+  driver.start(20);
+  ASSERT_TRUE(consent::openConsentRegister(f.context, f.data, nullptr));
+  ASSERT_TRUE(exported);
+  const QStringList files = f.tempFiles();
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(files[0].startsWith("출금동의등록_20240313_100000")) << files[0].toStdString();
+  EXPECT_EQ(f.shell.opened.size(), 1);
 }
