@@ -7,7 +7,7 @@
 namespace reports {
 namespace {
 
-QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString plain(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 qint64 number(const QVariant& v) { return v.isNull() ? 0 : v.toLongLong(); }
 QString moneyText(const QVariant& v) { return v.isNull() ? QString() : texts::money(v.toLongLong()); }
 
@@ -20,8 +20,8 @@ db::Status ReportValues::load(db::Connection& connection, const ReportDescriptio
     db::Query q(connection, QStringLiteral("SELECT %1, Name FROM UserCode ORDER BY Rec").arg(column));
     if (const db::Status s = q.exec(); !s) return s;
     while (q.next()) {
-      const QString code = text(q.value(0)).trimmed();
-      if (!code.isEmpty() && !institutions_.contains(code)) institutions_.insert(code, text(q.value(1)));
+      const QString code = plain(q.value(0)).trimmed();
+      if (!code.isEmpty() && !institutions_.contains(code)) institutions_.insert(code, plain(q.value(1)));
     }
   }
   return db::Status::success();
@@ -59,35 +59,35 @@ QString ReportValues::text(const Value& value, const FieldValue& row) const {
   if (value.isEmpty()) return {};
   const QVariant v = row(value.field);
   switch (value.rule) {
-    case Rule::Stored: return reports::text(v);
+    case Rule::Stored: return plain(v);
     case Rule::Count: return v.isNull() ? QString() : texts::money(v.toLongLong());
     case Rule::Money: return moneyText(v);
-    case Rule::Institution: return institution(reports::text(v));
-    case Rule::BankName: return codeName(QStringLiteral("BankCode"), reports::text(v), false);
-    case Rule::BatchAccount: return account(reports::text(row(QStringLiteral("BankCode"))), reports::text(v));
+    case Rule::Institution: return institution(plain(v));
+    case Rule::BankName: return codeName(QStringLiteral("BankCode"), plain(v), false);
+    case Rule::BatchAccount: return account(plain(row(QStringLiteral("BankCode"))), plain(v));
     case Rule::ReceivedAccount: {
-      const QString stored = reports::text(v);
+      const QString stored = plain(v);
       return account(stored.size() == 11 ? QStringLiteral("11") : QStringLiteral("12"), stored);
     }
-    case Rule::CodeName: return codeName(value.table, reports::text(v), false);
-    case Rule::CodeNameRetry: return codeName(value.table, reports::text(v), true);
+    case Rule::CodeName: return codeName(value.table, plain(v), false);
+    case Rule::CodeNameRetry: return codeName(value.table, plain(v), true);
     case Rule::StateName: return !v.isNull() && v.toInt() == batches::kNoDetails ? QString() : batches::stateName(v);
     case Rule::ResultName: {
       // Results of the short format fill only the two-character code.
-      QString code = reports::text(row(QStringLiteral("ResultID4"))).trimmed();
-      if (code.isEmpty()) code = reports::text(row(QStringLiteral("ResultID"))).trimmed();
+      QString code = plain(row(QStringLiteral("ResultID4"))).trimmed();
+      if (code.isEmpty()) code = plain(row(QStringLiteral("ResultID"))).trimmed();
       return code.isEmpty() ? QString() : codeName(QStringLiteral("CodeP"), code, false);
     }
-    case Rule::ResidentNumber: return residentNumber(reports::text(v));
-    case Rule::PassbookDate: return passbookDate(reports::text(v));
-    case Rule::PassbookBalance: return v.isNull() ? QString() : passbookBalance(number(v), reports::text(row(QStringLiteral("Af_Jan_bu"))));
+    case Rule::ResidentNumber: return residentNumber(plain(v));
+    case Rule::PassbookDate: return passbookDate(plain(v));
+    case Rule::PassbookBalance: return v.isNull() ? QString() : passbookBalance(number(v), plain(row(QStringLiteral("Af_Jan_bu"))));
     case Rule::Receipt:
     case Rule::Payment: {
-      const bool receipt = inquiry::isReceipt(reports::text(row(QStringLiteral("Gubun"))));
+      const bool receipt = inquiry::isReceipt(plain(row(QStringLiteral("Gubun"))));
       return receipt == (value.rule == Rule::Receipt) ? moneyText(v) : QString();
     }
   }
-  return reports::text(v);
+  return plain(v);
 }
 
 }  // namespace reports
