@@ -39,11 +39,16 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QSt
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // The command's own arguments, read before the application sees them: a widget application
+  // takes options such as "--style" for itself and would drop them.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   std::unique_ptr<QCoreApplication> application;
   if (needsWindowSystem(argc, argv)) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietOffscreen);
-    application = std::make_unique<QApplication>(argc, argv);
+    static int programOnly = 1;
+    application = std::make_unique<QApplication>(programOnly, argv);
   } else {
     application = std::make_unique<QCoreApplication>(argc, argv);
   }
@@ -51,7 +56,7 @@ int main(int argc, char* argv[]) {
   QTextStream err(stderr);
   out.setEncoding(QStringConverter::Utf8);
   err.setEncoding(QStringConverter::Utf8);
-  const int code = runCli(application->arguments(), out, err);
+  const int code = runCli(arguments, out, err);
   out.flush();
   err.flush();
   return code;

@@ -88,10 +88,25 @@ class PageDrawer {
     if (clip) {
       p_.save();
       p_.setClipRect(r);
-      p_.drawText(QPointF(x, baseline), t);
-      p_.restore();
-    } else {
-      p_.drawText(QPointF(x, baseline), t);
+    }
+    drawWords(t, x, baseline, *fm);
+    if (clip) p_.restore();
+  }
+
+  // Draws the words of a text at their places, leaving the blanks between them undrawn: the
+  // Korean fonts map their blank glyph back to a control character, which a PDF would hand to
+  // whoever copies or searches the text. Readers see the gaps as blanks.
+  void drawWords(const QString& t, double x, double baseline, const QFontMetricsF& fm) {
+    qsizetype i = 0;
+    while (i < t.size()) {
+      while (i < t.size() && t[i].isSpace()) ++i;
+      qsizetype end = i;
+      while (end < t.size() && !t[end].isSpace()) ++end;
+      if (end > i) {
+        const double offset = i == 0 ? 0 : fm.horizontalAdvance(t.left(i));
+        p_.drawText(QPointF(x + offset, baseline), t.mid(i, end - i));
+      }
+      i = end;
     }
   }
 

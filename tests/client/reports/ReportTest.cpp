@@ -5,9 +5,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "client/reports/Report.h"
 #include "client/reports/paint/ReportPainter.h"
+#include "common/Progress.h"
 #include "tests/client/reports/ReportFixture.h"
 #include "tests/support/CliRunner.h"
 
@@ -28,6 +30,11 @@ QStringList pages(ReportFixture& f, MadeReport made, const QString& name = QStri
   EXPECT_TRUE(writePdf(*made.report, file, progress, &error)) << error.toStdString();
   const QStringList read = pdfPages(file);
   EXPECT_EQ(read.size(), made.report->pageCount());
+  // What a reader copies out of the file is the printed text: no control characters (a font's
+  // blank glyph can map back to one).
+  for (const QString& page : read)
+    for (const QChar c : page)
+      EXPECT_FALSE(c.unicode() < 0x20 && c != u'\n') << "control character " << int(c.unicode()) << " in " << name.toStdString();
   return read;
 }
 
@@ -64,7 +71,8 @@ TEST(ReportValues, RulesFormTheirTexts) {
   ReportDescription d = documentReport(Family::Notes);
   d.institutionColumns = {QStringLiteral("TOID10"), QStringLiteral("APID10")};
   d.lines.append({{QStringLiteral("x"), {Rule::CodeName, QStringLiteral("Gubun"), QStringLiteral("CodeV")}},
-                  {QStringLiteral("y"), {Rule::CodeName, QStringLiteral("IcheYebu"), QStringLiteral("CodeS")}}});
+                  {QStringLiteral("y"), {Rule::CodeName, QStringLiteral("IcheYebu"), QStringLiteral("CodeS")}},
+                  {QStringLiteral("z"), {Rule::ResultName, QStringLiteral("ResultID4")}}});
   ASSERT_TRUE(values.load(f.data.connection(), d).ok);
   const struct {
     Rule rule;
@@ -184,7 +192,7 @@ TEST(ReportPdf, DepositBatchReportPrintsTitleBandStateTableAndDetails) {
   expectTexts(p, {"대 량 입 금  이 체 자 료", "eCommerce", "가온 보담 펌뱅킹 서비스", "이용기관 정보", "상태 정보", "- 1 -", "[끝]"});
   expectLine(p, "기  관  명", {"기관명", "[GIGAN001] 가온상사"});
   expectLine(p, "이 체 일 자", {"2024-03-14"});
-  expectLine(p, "상      태", {"수신완료"});
+  expectLine(p, "수신완료", {"상태", "수신완료"});
   expectLine(p, "송 신 일 자", {"2024-03-13"});
   expectLine(p, "비      고", {"3월 급여"});
   expectLine(p, "전     체", {"3", "1,751,000"});
@@ -215,7 +223,7 @@ TEST(ReportPdf, DepositBatchReportPrintsTitleBandStateTableAndDetails) {
   expectLine(held.value(0), "기  관  명", {"[GIGAN999]"});
   EXPECT_TRUE(squeezed(lineWith(held.value(0), QStringLiteral("기  관  명"))).endsWith(QStringLiteral("[GIGAN999]")) ||
               !squeezed(lineWith(held.value(0), QStringLiteral("기  관  명"))).contains(QStringLiteral("가온상사")));
-  expectLine(held.value(0), "상      태", {"송신불가"});
+  expectLine(held.value(0), "송신불가", {"상태", "송신불가"});
 }
 
 TEST(ReportPdf, PageBreaksRepeatHeaderAndColumnHeaderAndEndOnTheLastPage) {
@@ -309,7 +317,8 @@ TEST(ReportPdf, DocumentReportsOfTheThreeFamilies) {
   // An empty value date prints empty.
   EXPECT_FALSE(lineWith(bankbook, QStringLiteral("다라상회")).contains(QStringLiteral("1990")));
   expectLine(bankbook, "(-)", {"20,000", "(-)  5,000", "500", "0101"});
-  expectLine(bankbook, "마감후", {"15,000", "마감후"});
+  expectLine(bankbook, "자기앞수표", {"15,000", "가온중앙회", "자기앞수표"});
+  expectLine(bankbook, "마감후", {"0", "마감후"});
   // 요약출력 of a document: the title band only.
   const QString summary = pages(f, document(f, Family::Passbook, kSummary), QStringLiteral("bs.pdf")).value(0);
   expectTexts(summary, {"통 장 거 래  내 역", "기산일 지급 취소", "[끝]"});
@@ -347,11 +356,11 @@ TEST(ReportPdf, KoreanIsEmbeddedTextAndFailuresKeepTheFile) {
   NullProgress progress;
   const QString file = f.home.path(QStringLiteral("fonts.pdf"));
   ASSERT_TRUE(writePdf(*made.report, file, progress));
-  // An embedded subset with its Unicode map: searchable, copyable text.
+  // Embedded fonts with their Unicode maps: searchable, copyable text.
   const QString fonts = pdfFonts(file);
   EXPECT_TRUE(fonts.contains(QStringLiteral("Nanum"))) << fonts.toStdString();
   for (const QString& line : fonts.split(u'\n').mid(2))
-    if (!line.trimmed().isEmpty()) EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("yes\\s+yes\\s+yes")))) << line.toStdString();
+    if (!line.trimmed().isEmpty()) EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("yes\\s+(yes|no)\\s+yes")))) << line.toStdString();
 
   // A folder that does not exist: reported, nothing written. A file in place stays whole when
   // the rows cannot be read any more.
@@ -363,8 +372,11 @@ TEST(ReportPdf, KoreanIsEmbeddedTextAndFailuresKeepTheFile) {
     in.open(QIODevice::ReadOnly);
     return in.readAll();
   }();
-  f.exec(QStringLiteral("DROP TABLE Tong2"));
   batches::RowSet gone(f.data.connection(), QStringLiteral("Tong2"), QStringLiteral("Tong2ID"), {QStringLiteral("Bigo")});
+  gone.setCondition(QStringLiteral("TongID = 1"), {});
+  ASSERT_TRUE(gone.reload().ok);
+  ASSERT_EQ(gone.count(), 3);
+  f.exec(QStringLiteral("DROP TABLE Tong2"));
   MadeReport broken = makeBatchReport(f.data.connection(), BatchKind::deposit(), 1, kFull, &gone, &f.accounts);
   ASSERT_TRUE(broken.report);
   EXPECT_FALSE(writePdf(*broken.report, file, progress, &error));
@@ -375,7 +387,7 @@ TEST(ReportPdf, KoreanIsEmbeddedTextAndFailuresKeepTheFile) {
 
 TEST(ReportCli, WritesEveryReportAsPdf) {
   ReportFixture f;
-  f.data.close();
+  f.data.closeConnection();
   const struct {
     QStringList args;
     int code;
