@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QTime>
 #include <QUrl>
 
@@ -242,19 +241,6 @@ void Transaction::rollback() {
   if (!active_) return;
   connection_.exec(QStringLiteral("ROLLBACK"));
   active_ = false;
-}
-
-std::optional<QHash<QString, QVariant>> readRow(Connection& connection, const QString& table, const QString& key, qint64 id,
-                                                Status* status) {
-  Query q(connection, QStringLiteral("SELECT * FROM %1 WHERE %2 = :id").arg(table, key));
-  q.bind(QStringLiteral(":id"), id);
-  const Status s = q.exec();
-  if (status) *status = s;
-  if (!s || !q.next()) return std::nullopt;
-  const QSqlRecord record = q.raw().record();
-  QHash<QString, QVariant> fields;
-  for (int i = 0; i < record.count(); ++i) fields.insert(record.fieldName(i).toLower(), record.value(i));
-  return fields;
 }
 
 }  // namespace db

@@ -4,14 +4,12 @@
 // and results every caller gets back. Nothing here shows a message: the caller turns a failure
 // into the user's message through Messages.
 
-#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <exception>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -145,10 +143,5 @@ class Transaction {
 
 // The placeholders (":NAME") of a statement, outside quoted text, in order of appearance.
 QStringList placeholders(const QString& sql);
-
-// Every stored field of the row of `table` whose `key` is `id`, by lower-case field name;
-// nothing when there is no such row or the read failed (`status` tells which).
-std::optional<QHash<QString, QVariant>> readRow(Connection& connection, const QString& table, const QString& key, qint64 id,
-                                                Status* status = nullptr);
 
 }  // namespace db

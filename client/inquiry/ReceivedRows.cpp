@@ -1,6 +1,7 @@
 #include "client/inquiry/ReceivedRows.h"
 
 #include <QSaveFile>
+#include <QSqlRecord>
 
 #include "client/batches/RowOperations.h"
 #include "client/batches/TextExport.h"
@@ -37,7 +38,15 @@ QList<ResultValue> resultValues(Family family, const FieldValue& header) {
 std::optional<QHash<QString, QVariant>> readHeader(db::Connection& connection, Family family, qint64 headerId,
                                                    db::Status* status) {
   const FamilyDescription& d = description(family);
-  return db::readRow(connection, d.headerTable, d.key, headerId, status);
+  db::Query q(connection, QStringLiteral("SELECT * FROM %1 WHERE %2 = :id").arg(d.headerTable, d.key));
+  q.bind(QStringLiteral(":id"), headerId);
+  const db::Status s = q.exec();
+  if (status) *status = s;
+  if (!s || !q.next()) return std::nullopt;
+  const QSqlRecord record = q.raw().record();
+  QHash<QString, QVariant> fields;
+  for (int i = 0; i < record.count(); ++i) fields.insert(record.fieldName(i).toLower(), record.value(i));
+  return fields;
 }
 
 QStringList exportValues(Family family, batches::RowSet& details, int row, const CodeBook& codes,

@@ -1,5 +1,7 @@
 #include "client/reports/Report.h"
 
+#include <QSqlRecord>
+
 #include "client/batches/BatchTables.h"
 #include "client/batches/DetailView.h"
 #include "client/inquiry/ReceivedRows.h"
@@ -16,7 +18,22 @@ MadeReport missing(const QString& what, qint64 id) {
   return failed(db::Status::failure(QStringLiteral("%1 자료가 없습니다: %2").arg(what).arg(id)));
 }
 
-// Looks a field up by name in a row read with db::readRow.
+// Every stored field of the row of `table` whose `key` is `id`, by lower-case field name;
+// nothing when there is no such row or the read failed (`status` tells which).
+std::optional<QHash<QString, QVariant>> readRow(db::Connection& connection, const QString& table, const QString& key, qint64 id,
+                                                db::Status* status) {
+  db::Query q(connection, QStringLiteral("SELECT * FROM %1 WHERE %2 = :id").arg(table, key));
+  q.bind(QStringLiteral(":id"), id);
+  const db::Status s = q.exec();
+  if (status) *status = s;
+  if (!s || !q.next()) return std::nullopt;
+  const QSqlRecord record = q.raw().record();
+  QHash<QString, QVariant> fields;
+  for (int i = 0; i < record.count(); ++i) fields.insert(record.fieldName(i).toLower(), record.value(i));
+  return fields;
+}
+
+// Looks a field up by name in a row read with readRow.
 QVariant field(const QHash<QString, QVariant>& row, const QString& name) { return row.value(name.toLower()); }
 
 // The values of a batch header as the batch screens show them: the stored fields and STAT,
@@ -93,7 +110,7 @@ MadeReport makeBatchReport(db::Connection& connection, const BatchKind& kind, qi
                            const AccountChecks* accounts) {
   const batches::BatchTables& t = kind.tables;
   db::Status status;
-  std::optional<QHash<QString, QVariant>> header = db::readRow(connection, t.header, t.key, headerId, &status);
+  std::optional<QHash<QString, QVariant>> header = readRow(connection, t.header, t.key, headerId, &status);
   if (!status) return failed(status);
   if (!header) return missing(kind.headerCaption, headerId);
   std::unique_ptr<RowSet> owned;
