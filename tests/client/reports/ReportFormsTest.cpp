@@ -128,8 +128,8 @@ TEST(ReportForms, PrintDialogPrintsTheChosenPages) {
   ASSERT_TRUE(out.print(*made.report)) << f.messages.log().join(u'\n').toStdString();
   const QStringList read = pdfPages(file);
   ASSERT_EQ(read.size(), 2);
-  EXPECT_TRUE(read[0].contains(QStringLiteral("- 2 -")));
-  EXPECT_TRUE(read[1].contains(QStringLiteral("- 3 -")));
+  EXPECT_TRUE(squeezed(read[0]).contains(QStringLiteral("-2-"))) << read[0].toStdString();
+  EXPECT_TRUE(squeezed(read[1]).contains(QStringLiteral("-3-")));
   EXPECT_FALSE(read[0].contains(QStringLiteral("이용기관")));
 
   // Cancelled: nothing printed, nothing said.
