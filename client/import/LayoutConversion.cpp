@@ -29,16 +29,15 @@ constexpr int kAmountDigits = 13;
 bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; }
 
-// The field's text: trimmed (blanks and control bytes at both ends removed) or as it stands
-// (trailing control bytes, and blanks beyond the stored width, removed). Nothing when it is not
+// The field's text: trimmed (blanks and control bytes at both ends removed) or with its leading
+// blanks kept (the stored text fields drop trailing blanks either way). Nothing when it is not
 // CP949, holds a control byte or does not fit `width` bytes.
 std::optional<QString> fieldText(const RecordCut& cut, const FieldPos& pos, bool trim, int width) {
   QByteArray bytes = cut.field(pos.start, pos.length);
   qsizetype begin = 0, end = bytes.size();
   if (trim)
     while (begin < end && isBlankOrControl(bytes.at(begin))) ++begin;
-  while (end > begin && (trim ? isBlankOrControl(bytes.at(end - 1)) : isControl(bytes.at(end - 1)))) --end;
-  while (end - begin > width && bytes.at(end - 1) == ' ') --end;
+  while (end > begin && isBlankOrControl(bytes.at(end - 1))) --end;
   if (end - begin > width) return std::nullopt;
   bytes = bytes.mid(begin, end - begin);
   for (char c : bytes)
