@@ -14,7 +14,12 @@
 // with "!"; questions take their default answer unless --yes or --no is given (the list of
 // payers without consent counts as a question whose default is not to send). One record on
 // stdout per list line: the list ("송신" or "수신"), kind, institution name, document name,
-// count, amount in won. Exit 0 when the mode's work was done, 1 otherwise.
+// count, amount in won. Exit 0 when the mode's work was done, 1 otherwise (also when a kind's
+// documents could not be made while the other kinds went).
+//
+// A send that was cut off before its state was recorded is settled first with the server's
+// delivery list; when its arrival cannot be told, the question whether to send it again takes
+// No unless --yes is given.
 
 #include <QDateTime>
 #include <memory>
@@ -77,6 +82,9 @@ int runConsole(CliContext& context, const QStringList& args, Mode mode) {
   }
 
   const ActivityLog log(folders.program, context.clock());
+  // The library's session runs unattended here: its questions take the same answer as ours,
+  // and without --yes the safe one (do not send, do not delete).
+  qputenv("TESSEL32_ANSWER", context.answer().value_or(false) ? "yes" : "no");
   LinkedTesselApi api;
   ConsolePreview preview(context);
   console::EdiConsole logic({module.connection(), folders, log, context.messages(), context.clock(), api, preview,
@@ -103,7 +111,8 @@ int runConsole(CliContext& context, const QStringList& args, Mode mode) {
   logic.start();
   if (logic.prepared()) logic.pressSend();
 
-  if (logic.failed()) return kExitFailure;
+  // A kind that could not be made stayed waiting: the run did not do all it was asked.
+  if (logic.failed() || !logic.heldBack().isEmpty()) return kExitFailure;
   switch (logic.mode()) {
     case Mode::Send: return logic.sent() ? kExitOk : kExitFailure;
     case Mode::SendReceive: return logic.sent() && logic.received() ? kExitOk : kExitFailure;

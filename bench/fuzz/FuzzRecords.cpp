@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   tolerant([&] {
     const ConsentResult r = readConsentResult(record);
     for (const QString* t : {&r.bankCode, &r.account, &r.payerNumber, &r.flag, &r.resultCode}) text(*t);
-    check(r.account.size() <= 14, "account longer than 14");
+    check(r.account.size() <= 16, "account longer than its field");
     check(consentResultCode(r.resultCode) >= 0, "negative code");
   });
 #elif FUZZ_READER == 5

@@ -24,12 +24,11 @@ namespace {
 const QString kGenerationFailed = QStringLiteral("송신 자료 생성중 오류가 발생하였습니다.");
 const QString kProcessingFailed = QStringLiteral("수신 자료 처리중 오류가 발생하였습니다.");
 
-// Said once the batches went out but their state could not be recorded: sending them again
-// would pay twice.
+// Said once the batches went out but their state could not be recorded. The intent stays, so
+// the next send first settles them with the server's delivery list.
 QString notRecordedWarning(const QString& table) {
   return QStringLiteral("자료는 은행으로 송신되었으나 \"%1\"의 송신 상태를 기록하지 못하였습니다.\r"
-                        "송신대기로 남은 자료를 다시 송신하면 같은 이체가 한 번 더 전송됩니다.\r"
-                        "다시 송신하기 전에 \"송신 결과 조회\"로 확인하고 고객지원센터에 문의하십시오.")
+                        "다음 송신 때 은행에 전달된 자료를 먼저 확인하여 송신완료로 기록하고, 다시 보내지 않습니다.")
       .arg(table);
 }
 
@@ -80,6 +79,14 @@ void EdiConsole::start() {
   }
   view_.busy = true;
   notify();
+  if (!settleInterruptedSend()) {
+    view_.busy = false;
+    view_.sendVisible = view_.cancelVisible = false;
+    view_.closeVisible = view_.closeEnabled = true;
+    view_.focus = ConsoleView::Focus::Close;
+    notify();
+    return;
+  }
   TCheckSendDate::Result checked;
   try {
     checked = TCheckSendDate(s_.connection, s_.messages, s_.clock).run();
@@ -150,6 +157,12 @@ bool EdiConsole::generate() {
     return generationFailed(e.message());
   }
   tellNotices();
+  // A kind that could not be made stays waiting; the others go.
+  heldBack_ = run.failures;
+  for (const QString& why : heldBack_) {
+    s_.log.log(why, true);
+    s_.messages.error(why + QStringLiteral("\r\r이 자료는 송신대기로 남고, 나머지 자료는 송신할 수 있습니다."));
+  }
 
   if (consentOn && run.withdrawalRowsWritten) {
     std::optional<consent::RegisterPreview> preview;
@@ -260,6 +273,18 @@ bool EdiConsole::callLibrary(bool& sendOk, bool& receiveOk) {
     if (!skipped && mode_ != Mode::Send && !emptyReceiveFolder()) return false;
   }
   const QString& app = app::kApplicationName;
+  if (sends(mode_)) {
+    QString why;
+    std::optional<QList<documents::SentDocument>> documents = documents::sentDocuments(s_.folders.send, &why);
+    if (!documents) {
+      s_.log.log(why, true);
+      fail(QStringLiteral("송신할 파일을 읽을 수 없어 송신하지 않았습니다."));
+      s_.messages.error(why);
+      return false;
+    }
+    sending_ = *documents;
+    if (!skipped && !writeIntent()) return false;
+  }
   switch (mode_) {
     case Mode::Send:
       if (skipped) {
@@ -267,6 +292,7 @@ bool EdiConsole::callLibrary(bool& sendOk, bool& receiveOk) {
       } else {
         sendResult_ = s_.api.send(app);
         sendOk = sendSucceeded(sendResult_);
+        closeIntent(sendOk, sendResult_);
       }
       break;
     case Mode::SendReceive: {
@@ -276,6 +302,7 @@ bool EdiConsole::callLibrary(bool& sendOk, bool& receiveOk) {
       receiveResult_ = receiveResult;
       sendOk = sendSucceeded(sendResult);
       receiveOk = receivePartSucceeded(receiveResult);
+      closeIntent(sendOk, sendResult_);
       break;
     }
     case Mode::Receive:
@@ -293,13 +320,29 @@ bool EdiConsole::callLibrary(bool& sendOk, bool& receiveOk) {
 
 void EdiConsole::recordSend() {
   show(QStringLiteral("송신 상태를 기록합니다."));
-  const std::optional<QString> failedTable = recordSendState(s_.connection, generatedAt_);
+  // A document the library's header check moved into the error folder did not go.
+  QList<documents::SentDocument> went;
+  for (const documents::SentDocument& d : sending_) {
+    QFile moved(QDir(s_.folders.send).filePath(QStringLiteral("ERROR/") + d.file));
+    if (moved.open(QIODevice::ReadOnly) && documents::sentDigest(moved.readAll()) == d.digest) {
+      const QString why = QStringLiteral("송신 파일 \"%1\"(%2)은 통신 프로그램의 헤더 검사에서 오류로 걸러져 송신되지 않았습니다. "
+                                         "이 자료는 송신대기로 남습니다.")
+                              .arg(d.file, d.name);
+      s_.log.log(why, true);
+      s_.messages.error(why);
+      continue;
+    }
+    went << d;
+  }
+  const std::optional<QString> failedTable = recordSendState(s_.connection, generatedAt_, went);
   if (failedTable) {
     s_.log.log(recordFailure(*failedTable), true);
     fail(recordFailure(*failedTable));
     s_.messages.error(notRecordedWarning(*failedTable));
   } else {
     sent_ = true;
+    // Recorded: nothing of this send is left to settle.
+    SendIntentFile(s_.folders.data).remove();
     show(view_.caption + QStringLiteral(" 성공."));
   }
   logLines();

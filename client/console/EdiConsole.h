@@ -5,16 +5,21 @@
 // is in view(); after each change it calls `changed`, so the screen repaints while long steps
 // run. It never touches the network itself: that is the library's part, through TesselApi.
 //
-// Modes 0 and 1 (send, send and receive): start() runs the checks and prepares the documents;
-// the user then presses the send button (pressSend()). Modes 2 and 3 (receive, re-receive):
-// start() receives and processes at once. Afterwards only closing remains.
+// Modes 0 and 1 (send, send and receive): start() first settles a send that was cut off before
+// its state was recorded (see SendIntent.h), then runs the checks and prepares the documents;
+// the user then presses the send button (pressSend()), which writes down what is about to go
+// before the library uploads it. Modes 2 and 3 (receive, re-receive): start() receives and
+// processes at once. Afterwards only closing remains.
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "client/console/ConsoleTexts.h"
 #include "client/console/EdiList.h"
+#include "client/console/SendIntent.h"
 
 class ActivityLog;
 class BusinessCalendar;
@@ -88,6 +93,9 @@ class EdiConsole {
   bool sent() const { return sent_; }              // the send went out and was recorded
   bool received() const { return received_; }      // received documents were processed
   bool failed() const { return failed_; }          // a step failed or was refused
+  // Kinds whose documents could not be made while the others were (their reasons); those
+  // kinds stay waiting.
+  const QStringList& heldBack() const { return heldBack_; }
   int lastSendResult() const { return sendResult_; }
   int lastReceiveResult() const { return receiveResult_; }
   const QDateTime& generatedAt() const { return generatedAt_; }
@@ -95,6 +103,9 @@ class EdiConsole {
   // The texts of the console's questions.
   static QString failureHandlingQuestion();
   static QString receiveOnlyQuestion();
+  // The question asked when a send was cut off and its arrival cannot be told; `documents`
+  // names them, one a line.
+  static QString resendQuestion(const QString& documents);
 
  private:
   void prepare();
@@ -103,6 +114,16 @@ class EdiConsole {
   void transmit();
   bool callLibrary(bool& sendOk, bool& receiveOk);
   void recordSend();
+  // Before a send: settles the documents of a send that was cut off. False when the console
+  // must not send (it failed, with the reason shown).
+  bool settleInterruptedSend();
+  // The EDI server's delivery list, fetched now; nothing when it could not be.
+  std::optional<QList<DeliveryRecord>> fetchDeliveryList();
+  // Writes down the documents of the send folder before the upload; false (the console
+  // failed) when that cannot be done, and then nothing is sent.
+  bool writeIntent();
+  // After the library's send: keeps the intent when the upload may have reached the server.
+  void closeIntent(bool sent, int sendResult);
   void processReceived();
   void renameSupportArchive();
   bool emptyReceiveFolder();
@@ -119,6 +140,8 @@ class EdiConsole {
   EdiList list_;
   QDateTime generatedAt_;
   bool prepared_ = false, sent_ = false, received_ = false, failed_ = false;
+  QStringList heldBack_;
+  QList<documents::SentDocument> sending_;  // the documents of the send folder when sending began
   int sendResult_ = -1, receiveResult_ = -1;
 };
 

@@ -1,6 +1,10 @@
 // Account data: CMS fund receipts, notes receivable and bankbook history, stored for the
 // inquiry screens. A file is a run of CR LF lines; each document is an S line, D lines and an
-// E line, and a line's kind is told by its length alone, so one file may mix kinds.
+// E line, and a line's kind is told by its length alone, so one file may mix kinds. Lines of
+// other lengths are skipped between documents; within a document such a line has gained or
+// lost a byte, and like a D or E line without its S line, a document without its E line, or
+// anything after the empty line that ends the file, it fails the whole file: a damaged file
+// is never stored in part.
 //
 // A document that repeats a stored one (the same institution, transfer date, transfer time
 // and, for receipts and notes, account) replaces the stored copy: its details are removed and
@@ -95,6 +99,12 @@ struct KindStatements {
   db::Query find, next, insertHeader, rewriteHeader, deleteDetails, deleteHeader, insertDetail, countDetails, writeTotals;
 };
 
+// A line's trouble at a place of its own (not at the line's start).
+struct PlacedError {
+  qint64 byte;
+  QString message;
+};
+
 // The document of one kind being read.
 struct Document {
   qint64 id = 0;
@@ -121,14 +131,37 @@ class AccountApplier {
     const QList<QByteArray> lines = data.split('\n');
     FileProgress progress(run_.progress, QStringLiteral("[수신자료] %1 자료를 저장하고 있습니다.").arg(file_.fileName),
                           static_cast<int>(lines.size()));
-    for (int i = 0; i < lines.size(); ++i) {
+    qint64 at = 0;  // where the line starts in the file
+    for (int i = 0; i < lines.size(); at += lines[i].size() + 1, ++i) {
       progress.step();
       QByteArray line = lines[i];
       if (line.endsWith('\r')) line.chop(1);
-      if (line.isEmpty()) break;
-      const AccountDataKind* kind = accountKindOfLength(static_cast<int>(line.size()));
-      if (!kind) continue;
       try {
+        if (line.isEmpty()) {
+          if (i == lines.size() - 1) break;  // the end of the file after the last line's LF
+          // An empty line ends the file; whatever follows it must be blank too.
+          if (const AccountDataKind* k = openKind())
+            throw RecordError(QStringLiteral("%1 자료가 끝(E) 줄 없이 끝납니다. 파일이 잘렸을 수 있습니다.").arg(kindName(*k)));
+          for (qsizetype j = at; j < data.size(); ++j) {
+            const char c = data.at(j);
+            if (c != '\r' && c != '\n' && c != ' ' && c != '\x1a' && c != '\0')
+              throw RecordError(QStringLiteral("빈 줄 뒤에 자료가 더 있습니다."));
+          }
+          break;
+        }
+        const AccountDataKind* kind = accountKindOfLength(static_cast<int>(line.size()));
+        if (!kind) {
+          // Lines of other lengths are skipped between documents; within one, a line that does
+          // not end where its kind's lines end (named by that place) has lost or gained a byte.
+          if (const AccountDataKind* k = openKind())
+            throw PlacedError{at + k->lineLength + 1,
+                              QStringLiteral("줄의 길이가 %1바이트입니다. %2 자료의 줄은 %3바이트여야 합니다. 바이트가 더해졌거나 "
+                                             "빠진 줄입니다.")
+                                  .arg(line.size())
+                                  .arg(kindName(*k))
+                                  .arg(k->lineLength)};
+          continue;
+        }
         switch (line.at(0)) {
           case 'S': startDocument(*kind, line); break;
           case 'D': addDetail(*kind, line); break;
@@ -136,15 +169,26 @@ class AccountApplier {
           default: break;
         }
       } catch (const RecordError& e) {
-        throw RecordError(QStringLiteral("%1번째 줄: %2").arg(i + 1).arg(e.message()));
+        throw RecordError(placeText(i + 1, at + 1) + QStringLiteral(": ") + e.message());
+      } catch (const PlacedError& e) {
+        throw RecordError(placeText(i + 1, e.byte) + QStringLiteral(": ") + e.message);
       }
     }
-    for (const auto& open : documents_)
-      if (open) throw RecordError(QStringLiteral("끝(E) 줄이 없는 자료가 있습니다. 파일이 잘렸을 수 있습니다."));
+    if (const AccountDataKind* k = openKind())
+      throw RecordError(QStringLiteral("%1 자료의 끝(E) 줄이 없습니다. 파일이 잘렸을 수 있습니다.").arg(kindName(*k)));
   }
 
  private:
   static int slot(const AccountDataKind& k) { return static_cast<int>(k.kind); }
+
+  static QString kindName(const AccountDataKind& k) { return ediKindName(k.ediKind); }
+
+  // The kind of a document that is open (its E line not yet read), if any.
+  const AccountDataKind* openKind() const {
+    for (const AccountDataKind* k : accountDataKinds())
+      if (documents_[slot(*k)]) return k;
+    return nullptr;
+  }
 
   KindStatements& statements(const AccountDataKind& k) {
     auto& s = statements_[slot(k)];
@@ -186,7 +230,7 @@ class AccountApplier {
 
   void addDetail(const AccountDataKind& k, const QByteArray& line) {
     std::optional<Document>& current = documents_[slot(k)];
-    if (!current) return;  // no document of this kind is open
+    if (!current) throw RecordError(QStringLiteral("%1 자료(D) 줄 앞에 시작(S) 줄이 없습니다.").arg(kindName(k)));
     Document& doc = *current;
     KindStatements& s = statements(k);
     const std::vector<QVariant> values = k.detail.read(line);
@@ -214,7 +258,7 @@ class AccountApplier {
 
   void endDocument(const AccountDataKind& k, const QByteArray& line) {
     std::optional<Document>& current = documents_[slot(k)];
-    if (!current) return;
+    if (!current) throw RecordError(QStringLiteral("%1 끝(E) 줄 앞에 시작(S) 줄이 없습니다.").arg(kindName(k)));
     const Document doc = std::move(*current);
     current.reset();
     KindStatements& s = statements(k);

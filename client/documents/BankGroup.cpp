@@ -1,5 +1,7 @@
 #include "client/documents/BankGroup.h"
 
+#include "client/app/calendar/TextOps.h"
+
 namespace documents {
 
 int bankCodeValue(const QString& code) {
@@ -39,6 +41,11 @@ QString consentBankCode(const QString& code) {
     case BankGroup::Other: break;
   }
   return zeroPadded(code.trimmed(), 2);
+}
+
+QString consentAccount(const QString& bankCode, const QString& bankNo) {
+  const QString digits = textops::digitsOnly(bankNo);
+  return bankGroup(bankCode) == BankGroup::Other ? digits : zeroPadded(digits, 14);
 }
 
 }  // namespace documents

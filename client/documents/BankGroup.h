@@ -17,5 +17,9 @@ BankGroup bankGroup(const QString& code);
 QString transferBankCode(const QString& code);
 // The bank code of a consent D record: "11", "12", or the code zero-padded to two.
 QString consentBankCode(const QString& code);
+// The account of a consent D record: the digits of `bankNo`, for the central association and
+// its cooperatives zero-padded (or cut) to fourteen. The bank answers with the same field, so
+// a result finds its register row by this form and the bank code above.
+QString consentAccount(const QString& bankCode, const QString& bankNo);
 
 }  // namespace documents

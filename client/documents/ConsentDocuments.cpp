@@ -137,10 +137,7 @@ class ConsentWriter {
   }
 
   QByteArray detailRecord(const ConsentRow& row, int sequence) const {
-    // Accounts of the central association and its cooperatives go as fourteen digits.
-    QString account = textops::digitsOnly(row.account);
-    if (bankGroup(row.bankCode) != BankGroup::Other)
-      account = account.size() >= 14 ? account.left(14) : QString(14 - account.size(), u'0') + account;
+    const QString account = consentAccount(row.bankCode, row.account);
     const int day = row.withdrawalDay.isNull() ? 0 : row.withdrawalDay.toInt();
     const QDate requested = texts::fromIsoDate(row.requestDate.left(10));
     const bool jumin = checksJumin_ && !row.juminNo.trimmed().isEmpty();

@@ -8,7 +8,9 @@
 // A file is recognised by its name: the distinct document names of the processor's column of
 // UserCode. Each file is applied in one transaction and its lines are reported after the
 // commit, so a file that fails leaves nothing of itself behind: the results of a file are never
-// half applied. Files are not deleted.
+// half applied. A damaged file (records that do not end where their format says, a repeated D
+// record, a section without its E record) fails whole, with its name, line and byte. Files are
+// not deleted: a failed one stays for another try.
 
 #include <QDateTime>
 #include <QString>
@@ -49,7 +51,7 @@ struct InboundRun {
   QString receiveFolder;  // ends with '/'
 
   // Texts for the user that do not end the processing (a consent file that could not be
-  // applied), in order.
+  // applied, a file that brought nothing for this PC), in order.
   QStringList notices;
   // One step per record of a file; a step answered with false ends the processing
   // (ProcessingError; the file being applied is rolled back). Optional.

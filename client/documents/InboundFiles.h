@@ -12,6 +12,7 @@
 #include "client/db/Sql.h"
 #include "client/documents/EdiInfo.h"
 #include "client/documents/InboundDocuments.h"
+#include "client/documents/InboundRecords.h"
 
 class Progress;
 
@@ -39,8 +40,8 @@ QStringList documentNames(db::Connection& connection, const QString& column);
 QByteArray readReceivedFile(const ReceivedFile& file);
 
 // The records of a file of fixed-size records, each without the bytes past `length` (its
-// CR LF). A last piece shorter than a record ends the file; a last record whose CR LF is
-// missing still counts.
+// CR LF). A last record whose CR LF is missing still counts; what follows the last record may
+// only be blank (an end-of-file mark, an empty line).
 class FixedRecords {
  public:
   FixedRecords(const QByteArray& data, int size, int length) : data_(data), size_(size), length_(length) {}
@@ -48,12 +49,24 @@ class FixedRecords {
     return static_cast<int>(data_.size() / size_ + (data_.size() % size_ >= length_ ? 1 : 0));
   }
   QByteArray at(int i) const { return QByteArray::fromRawData(data_.constData() + qsizetype(i) * size_, length_); }
+  // Where record i starts in the file, counted from 1.
+  qint64 byteOf(int i) const { return qint64(i) * size_ + 1; }
+  // Throws RecordError naming the line and the byte of the first record that does not end
+  // where its format says: a CR or LF inside it, its CR LF missing, or a tail after the last
+  // record that is not blank. A file shifted by one byte, or one with a byte inserted or
+  // removed, never reads as records.
+  void verify() const;
 
  private:
   const QByteArray& data_;
   int size_;
   int length_;
 };
+
+// "3번째 줄(401번째 바이트)": where a record's trouble is, for messages.
+QString placeText(int line, qint64 byte);
+// The error of the record at `index` (from 0) of `records`, its message prefixed with its place.
+RecordError recordErrorAt(const FixedRecords& records, int index, const QString& message);
 
 // Applies one file in one transaction: `apply` posts its rows and adds the lines to report;
 // after the commit the lines go to the run's report. Any failure rolls the file back.

@@ -366,11 +366,13 @@ QString readConsentInstitution(const QByteArray& record) {
 
 ConsentResult readConsentResult(const QByteArray& record) {
   static const RecordLayout& l = consentDetailLayout();
-  static const Slot bank = slot(l, "BankCode"), account = slot(l, "Account"), kind = slot(l, "RequestKind"),
-                    flag = slot(l, "ResultFlag"), code = slot(l, "ResultCode"), payer = slot(l, "PayerNumber");
+  static const Slot sequence = slot(l, "Sequence"), bank = slot(l, "BankCode"), account = slot(l, "Account"),
+                    kind = slot(l, "RequestKind"), flag = slot(l, "ResultFlag"), code = slot(l, "ResultCode"),
+                    payer = slot(l, "PayerNumber");
   ConsentResult r;
+  r.sequence = raw(record, sequence);
   r.bankCode = textops::digitsOnly(trimmed(record, bank));
-  r.account = trimmed(record, account).left(14);
+  r.account = trimmed(record, account);
   r.payerNumber = trimmed(record, payer);
   r.registration = raw(record, kind) == QLatin1String("1");
   r.flag = raw(record, flag);

@@ -111,8 +111,9 @@ ResultDetail readShortDetail(const QByteArray& record, ResultKind kind, bool& la
 // and result code.
 const RecordLayout& consentResultStartLayout();
 struct ConsentResult {
+  QString sequence;     // as sent
   QString bankCode;     // digits only
-  QString account;      // trimmed, its first 14 characters (the register's DisplayBankno)
+  QString account;      // trimmed: the account as the request wrote it
   QString payerNumber;  // trimmed
   bool registration = false;
   QString flag;

@@ -54,6 +54,44 @@ QByteArray readReceivedFile(const ReceivedFile& file) {
   return data;
 }
 
+QString placeText(int line, qint64 byte) { return QStringLiteral("%1번째 줄(%2번째 바이트)").arg(line).arg(byte); }
+
+RecordError recordErrorAt(const FixedRecords& records, int index, const QString& message) {
+  return RecordError(placeText(index + 1, records.byteOf(index)) + QStringLiteral(": ") + message);
+}
+
+void FixedRecords::verify() const {
+  const qsizetype total = data_.size();
+  const char* bytes = data_.constData();
+  auto fail = [&](qsizetype record, qsizetype at, const QString& why) {
+    throw RecordError(placeText(static_cast<int>(record) + 1, at + 1) + QStringLiteral(": ") + why);
+  };
+  qsizetype start = 0;
+  for (; start + size_ <= total; start += size_) {
+    const qsizetype record = start / size_;
+    for (qsizetype i = start; i < start + length_; ++i)
+      if (bytes[i] == '\r' || bytes[i] == '\n')
+        fail(record, i, QStringLiteral("레코드가 %1바이트가 되기 전에 줄이 바뀝니다. 바이트가 빠졌거나 밀린 파일입니다.")
+                            .arg(length_));
+    if (bytes[start + length_] != '\r' || bytes[start + length_ + 1] != '\n')
+      fail(record, start + length_,
+           QStringLiteral("%1바이트 레코드가 끝나는 곳에 줄바꿈(CR LF)이 없습니다. 바이트가 더해졌거나 밀린 파일입니다.").arg(length_));
+  }
+  const qsizetype tail = total - start;
+  if (tail == 0) return;
+  // A last record without its CR LF is whole; anything else after the records must be blank.
+  bool blank = true, lineBreak = false;
+  for (qsizetype i = start; i < total; ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') lineBreak = true;
+    else if (c != '\x1a' && c != ' ' && c != '\0') blank = false;
+  }
+  if (blank) return;
+  if (tail == length_ && !lineBreak) return;
+  fail(start / size_, start,
+       QStringLiteral("파일 끝의 %1바이트는 %2바이트 레코드가 아닙니다. 잘렸거나 바이트가 빠진 파일입니다.").arg(tail).arg(length_));
+}
+
 void stored(const db::Status& status) {
   if (!status) throw ProcessingError(QStringLiteral("수신 자료를 기록할 수 없습니다.\r") + status.text());
 }
@@ -67,11 +105,16 @@ void applyInOneTransaction(InboundRun& run, const QString& what, const ReceivedF
     apply(lines);
     stored(transaction.commit());
   } catch (const RecordError& e) {
-    throw ProcessingError(QStringLiteral("[%1] 수신 파일 \"%2\"을 처리할 수 없습니다.\r%3").arg(what, file.fileName, e.message()));
+    throw ProcessingError(QStringLiteral("[%1] 수신 파일 \"%2\"을 처리할 수 없습니다. 이 파일의 자료는 반영하지 않았습니다.\r%3")
+                              .arg(what, file.fileName, e.message()));
   } catch (const db::DbError& e) {
     throw ProcessingError(QStringLiteral("수신 자료를 기록할 수 없습니다.\r") + e.message());
   }
   for (const TEdiInfo& line : lines) run.report.addLine(line);
+  // A file that brought nothing for this PC is named, so that it is not taken for no file.
+  if (lines.isEmpty())
+    run.notices << QStringLiteral("[%1] 수신 파일 \"%2\"에는 이 PC에 등록된 기관에 반영할 자료가 없습니다.")
+                       .arg(what, file.fileName);
 }
 
 FileProgress::FileProgress(Progress* progress, const QString& text, int records) : progress_(progress) {

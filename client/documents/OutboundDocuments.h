@@ -38,6 +38,12 @@ class GenerationError : public std::exception {
   QByteArray utf8_;
 };
 
+// The user cancelled a generator (its progress step answered false): the whole run ends.
+class GenerationCancelled : public GenerationError {
+ public:
+  using GenerationError::GenerationError;
+};
+
 // What one generation run shares between its generators.
 struct OutboundRun {
   OutboundRun(db::Connection& connection, EdiReport& report, QDateTime generatedAt, QString sendFolder,
@@ -56,6 +62,9 @@ struct OutboundRun {
   std::function<int()> chooseDivisor;
   // Texts for the user that are not failures (a consent institution left waiting), in order.
   QStringList notices;
+  // The reasons of the kinds that could not be made while others were (generateSendDocuments):
+  // those kinds stay waiting, the others go.
+  QStringList failures;
   // One step per batch or consent institution; a step answered with false cancels the
   // generator (GenerationError, nothing written). Optional.
   Progress* progress = nullptr;

@@ -65,6 +65,17 @@ bool generateSendDocuments(OutboundRun& run, const Clock& clock, Messages& messa
     run.withdrawalRowsWritten = counted.withdrawalRowsWritten;
     run.notices << counted.notices;
   };
+  // Each generator is all or nothing and leaves nothing behind when it fails: a kind that
+  // cannot be made stops alone, and the documents of the other kinds still go.
+  auto build = [&](bool (*generator)(OutboundRun&)) {
+    try {
+      generator(counted);
+    } catch (const GenerationCancelled&) {
+      throw;
+    } catch (const GenerationError& e) {
+      run.failures << e.message();
+    }
+  };
   try {
     bool consent = false;
     std::optional<QString> held;
@@ -75,10 +86,16 @@ bool generateSendDocuments(OutboundRun& run, const Clock& clock, Messages& messa
       throw GenerationError(QStringLiteral("출금동의 송신 여부를 읽을 수 없습니다.\r") + e.message());
     }
     if (consent && held) messages.information(*held);
-    if (consent && !held) BuildConsentDocuments(counted);
-    BuildDepositDocuments(counted);
-    BuildWithdrawalDocuments(counted);
-    BuildAptDocuments(counted);
+    if (consent && !held) build(BuildConsentDocuments);
+    build(BuildDepositDocuments);
+    build(BuildWithdrawalDocuments);
+    build(BuildAptDocuments);
+    // Nothing at all could be made: the run fails with the first reason.
+    if (counting.lines == 0 && !run.failures.isEmpty()) {
+      const QString why = run.failures.join(QStringLiteral("\r\r"));
+      run.failures.clear();
+      throw GenerationError(why);
+    }
   } catch (const GenerationError&) {
     takeOver();
     try {

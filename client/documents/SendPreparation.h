@@ -27,8 +27,9 @@ std::optional<QString> consentCutOff(db::Connection& connection, const Clock& cl
 
 // Empties the send folder and runs the generators in order; a cut-off message goes to
 // `messages` as information and only skips the consent requests. True when any line was
-// reported. A generator's GenerationError ends the run: the send folder is emptied again, so
-// that a part of a send never waits there, and the error is thrown on.
+// reported. A kind whose generator fails stops alone: its reason goes to `run.failures` and the
+// other kinds are made. When no kind could be made, or the user cancelled, GenerationError ends
+// the run: the send folder is emptied again, so that a part of a send never waits there.
 bool generateSendDocuments(OutboundRun& run, const Clock& clock, Messages& messages);
 
 }  // namespace documents

@@ -40,7 +40,7 @@ GeneratorProgress::~GeneratorProgress() {
 
 void GeneratorProgress::step() {
   if (progress_ && !progress_->step())
-    throw GenerationError(QStringLiteral("[%1] 송신 자료 만들기를 취소하였습니다.").arg(kindName_));
+    throw GenerationCancelled(QStringLiteral("[%1] 송신 자료 만들기를 취소하였습니다.").arg(kindName_));
 }
 
 namespace {

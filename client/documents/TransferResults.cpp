@@ -77,9 +77,7 @@ class ResultApplier final : public ResultSink {
  public:
   ResultApplier(InboundRun& run, const ResultTables& t, const ReceivedFile& file, bool shortFormat, QList<TEdiInfo>& lines)
       : run_(run), t_(t), file_(file), short_(shortFormat), lines_(lines), today_(run.now.date()),
-        findHeader_(run.connection, QStringLiteral("SELECT %1 FROM %2 WHERE DataNo = :number AND Stime = :time "
-                                                   "ORDER BY %1 LIMIT 1")
-                                        .arg(t.headerId, t.headerTable)),
+        findHeader_(run.connection, findHeaderSql(t, shortFormat)),
         nextHeader_(run.connection, QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(t.headerId, t.headerTable)),
         insertHeader_(run.connection,
                       QStringLiteral("INSERT INTO %1 (%2, GiganID10, %3FileGubun, BankCode, MoBankNo, IcheDate, IcheEDate, "
@@ -153,6 +151,20 @@ class ResultApplier final : public ResultSink {
     int fundKind = 1;
   };
 
+  // The batch a result answers is the one sent on the S record's send date with the key's
+  // ordinal and send time; the 200-byte S record also names the institution and the transfer
+  // date it was sent with. Scheduled sends repeat the same time of day, so the key alone is
+  // not enough. Two rows are fetched so that a key that still fits two batches is seen.
+  // A header stored without a send date (by an older program) is found by the key alone, and
+  // only when no header carries the date.
+  static QString findHeaderSql(const ResultTables& t, bool shortFormat) {
+    QString sql = QStringLiteral("SELECT %1, SendDate IS NULL FROM %2 WHERE DataNo = :number AND Stime = :time AND "
+                                 "(SendDate = :send OR SendDate IS NULL)")
+                      .arg(t.headerId, t.headerTable);
+    if (!shortFormat) sql += QStringLiteral(" AND TRIM(COALESCE(GiganID10, '')) = :gigan AND IcheDate = :transfer");
+    return sql + QStringLiteral(" ORDER BY SendDate IS NULL, %1 LIMIT 2").arg(t.headerId);
+  }
+
   QString resultColumn() const { return short_ ? QStringLiteral("ResultID") : QStringLiteral("ResultID4"); }
 
   QString insertDetailSql() const {
@@ -209,11 +221,21 @@ class ResultApplier final : public ResultSink {
   void openBatch(const TransferKey& key) {
     Batch b;
     b.key = key;
-    findHeader_.bind(QStringLiteral(":number"), key.number).bind(QStringLiteral(":time"), key.time);
+    findHeader_.bind(QStringLiteral(":number"), key.number)
+        .bind(QStringLiteral(":time"), key.time)
+        .bind(QStringLiteral(":send"), start_.sendDate);
+    if (!short_) findHeader_.bind(QStringLiteral(":gigan"), start_.institution).bind(QStringLiteral(":transfer"), start_.transferDate);
     stored(findHeader_.exec());
     if (findHeader_.next()) {
       b.id = findHeader_.value(0).toLongLong();
+      const bool undated = findHeader_.value(1).toBool();
+      const bool twice = findHeader_.next() && findHeader_.value(1).toBool() == undated;
       findHeader_.finish();
+      if (twice)
+        throw RecordError(QStringLiteral("%1 %2에 송신한 묶음번호 %3의 이체자료가 둘 이상 있어 어느 자료의 결과인지 알 수 "
+                                         "없습니다. 이 파일의 결과는 반영하지 않았습니다.")
+                              .arg(start_.sendDate.toString(QStringLiteral("yyyy-MM-dd")), key.time.toString(QStringLiteral("HH:mm:ss")))
+                              .arg(key.number));
     } else {
       // A batch this database does not hold (another PC sent it, or it was deleted): the result
       // creates it so that it can be viewed.

@@ -28,11 +28,13 @@ class ResultSink {
 bool isLongResultFile(const QByteArray& file);
 
 // Reads a transfer result file of `kind` record by record and hands the records of accepted
-// sections to `sink`; `step` runs once per record. Records of other letters, and the D and E
-// records of sections that are not accepted, are skipped; a last piece shorter than a record
-// ends the file. RecordError names the record: one that cannot be read, and an accepted
-// section whose D records are not closed by its E record (a new S record comes, or the file
-// ends), so that a cut file is never applied in part.
+// sections to `sink`; `step` runs once per record. Records of other letters are skipped, and
+// the D and E records of sections that are not accepted. The file is read whole or not at all:
+// RecordError names the line and the byte of a record that cannot be read, of one that does
+// not end where its format says (a shifted file, a byte inserted or removed), of a D or E
+// record outside a section, of a D record repeated in its section or of a batch whose records
+// come back after another batch's, and of a section that is not closed by its E record (a new
+// S record comes, or the file ends), so that a damaged file is never applied in part.
 void readTransferResults(const QByteArray& file, ResultKind kind, ResultSink& sink,
                          const std::function<void()>& step = {});
 

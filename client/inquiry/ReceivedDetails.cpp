@@ -72,14 +72,9 @@ bool ReceivedDetails::find(const QString& first, const QString& second, bool fro
     failed(status);
     return false;
   }
-  if (row < 0) {
-    current_ = rowCount() - 1;
-    context_.messages.information(fromFirst ? QStringLiteral("조건에 해당하는 자료가 없습니다.")
-                                            : QStringLiteral("더이상 조건에 해당하는 자료가 없습니다."));
-    return false;
-  }
-  current_ = row;
-  return true;
+  // Without a match the position is the last row.
+  current_ = row >= 0 ? row : rowCount() - 1;
+  return batches::reportFound(context_.messages, row, fromFirst);
 }
 
 void ReceivedDetails::sort(int order) {
@@ -97,13 +92,9 @@ void ReceivedDetails::sort(int order) {
 
 std::optional<QList<ResultValue>> ReceivedDetails::results() {
   db::Status status;
-  const auto header = readHeader(context_.data.connection(), family_, headerId_, &status);
-  if (!status) {
-    failed(status);
-    return std::nullopt;
-  }
-  if (!header) return std::nullopt;
-  return resultValues(family_, [&](const QString& f) { return header->value(f.toLower()); });
+  std::optional<QList<ResultValue>> values = documentResults(context_.data.connection(), family_, headerId_, &status);
+  if (!status) failed(status);
+  return values;
 }
 
 }  // namespace inquiry

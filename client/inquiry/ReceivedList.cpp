@@ -75,14 +75,9 @@ bool ReceivedList::find(const QString& date, bool fromFirst) {
     failed(status);
     return false;
   }
-  if (row < 0) {
-    current_ = rowCount() - 1;
-    context_.messages.information(fromFirst ? QStringLiteral("조건에 해당하는 자료가 없습니다.")
-                                            : QStringLiteral("더이상 조건에 해당하는 자료가 없습니다."));
-    return false;
-  }
-  current_ = row;
-  return true;
+  // Without a match the position is the last row.
+  current_ = row >= 0 ? row : rowCount() - 1;
+  return batches::reportFound(context_.messages, row, fromFirst);
 }
 
 bool ReceivedList::removeSelected() {
@@ -106,13 +101,9 @@ bool ReceivedList::removeSelected() {
 std::optional<QList<ResultValue>> ReceivedList::results() {
   if (!isEnabled(ListCommand::Results)) return std::nullopt;
   db::Status status;
-  const auto header = readHeader(context_.data.connection(), family_, currentId(), &status);
-  if (!status) {
-    failed(status);
-    return std::nullopt;
-  }
-  if (!header) return std::nullopt;
-  return resultValues(family_, [&](const QString& f) { return header->value(f.toLower()); });
+  std::optional<QList<ResultValue>> values = documentResults(context_.data.connection(), family_, currentId(), &status);
+  if (!status) failed(status);
+  return values;
 }
 
 bool ReceivedList::print() {

@@ -49,6 +49,13 @@ std::optional<QHash<QString, QVariant>> readHeader(db::Connection& connection, F
   return fields;
 }
 
+std::optional<QList<ResultValue>> documentResults(db::Connection& connection, Family family, qint64 headerId,
+                                                  db::Status* status) {
+  const auto header = readHeader(connection, family, headerId, status);
+  if (!header) return std::nullopt;
+  return resultValues(family, [&](const QString& f) { return header->value(f.toLower()); });
+}
+
 QStringList exportValues(Family family, batches::RowSet& details, int row, const CodeBook& codes,
                          const AccountChecks* accounts) {
   const FieldValue value = [&](const QString& field) { return details.value(row, field); };

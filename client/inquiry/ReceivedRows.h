@@ -28,6 +28,9 @@ struct ResultValue {
   QString amount;
 };
 QList<ResultValue> resultValues(Family family, const FieldValue& header);
+// The result dialog's lines of one document (nothing when it is gone or cannot be read).
+std::optional<QList<ResultValue>> documentResults(db::Connection& connection, Family family, qint64 headerId,
+                                                  db::Status* status = nullptr);
 // The stored fields of one header (nothing when it is gone).
 std::optional<QHash<QString, QVariant>> readHeader(db::Connection& connection, Family family, qint64 headerId,
                                                    db::Status* status = nullptr);

@@ -20,6 +20,7 @@ ExportCall::ExportCall(const QString& key, const Environment& environment)
       today_(environment.today ? environment.today : [now = now_] { return now().date(); }),
       links_(environment.links ? environment.links : &noLinks_),
       unattended_(environment.unattended),
+      unattendedAnswer_(environment.unattendedAnswer),
       ownBoxes_(!environment.messages),
       modemFallback_(environment.modemFallbackMilliseconds) {
   registry_ = std::make_unique<Registry>(environment.registryPath.isEmpty() ? Registry::defaultPath()
@@ -58,6 +59,11 @@ bool ExportCall::unattended() const {
   if (unattended_) return *unattended_;
   const QString platform = QGuiApplication::platformName();
   return ownBoxes_ && (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"));
+}
+
+bool ExportCall::unattendedAnswer() const {
+  if (unattendedAnswer_) return *unattendedAnswer_;
+  return qEnvironmentVariable("TESSEL32_ANSWER").compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
 }
 
 int guarded(const char* exportName, const std::function<int()>& body) {

@@ -34,6 +34,9 @@ struct Environment {
   // Nobody can see or answer the library's windows. Unset: true when the library's own boxes are
   // used on a platform without a screen (offscreen, minimal).
   std::optional<bool> unattended;
+  // The answer of an unattended run's questions. Unset: "yes" in the environment variable
+  // TESSEL32_ANSWER (a command-line caller's --yes) gives Yes, anything else the safe No.
+  std::optional<bool> unattendedAnswer;
   int modemFallbackMilliseconds = 5000;
 };
 
@@ -58,6 +61,8 @@ class ExportCall {
   session::DialupLinks& links() { return *links_; }
   // Nobody can answer a window of this call (see Environment::unattended); needs windows().
   bool unattended() const;
+  // What its questions are answered with when nobody can answer them.
+  bool unattendedAnswer() const;
   int modemFallbackMilliseconds() const { return modemFallback_; }
 
  private:
@@ -72,6 +77,7 @@ class ExportCall {
   session::NoDialupLinks noLinks_;
   session::DialupLinks* links_;
   std::optional<bool> unattended_;
+  std::optional<bool> unattendedAnswer_;
   bool ownBoxes_;
   int modemFallback_;
   std::unique_ptr<Registry> registry_;

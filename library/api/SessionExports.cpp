@@ -38,6 +38,7 @@ void runSessionWindow(ExportCall& call, session::Mode mode, const std::optional<
   setup.links = &call.links();
   setup.now = call.now();
   setup.unattended = call.unattended();
+  setup.unattendedAnswer = call.unattendedAnswer();
   setup.preset = preset;
   setup.mouseFix = call.user().option(Option::MouseFix);
   setup.modemFallbackMilliseconds = call.modemFallbackMilliseconds();

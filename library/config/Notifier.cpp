@@ -27,11 +27,11 @@ void Notifier::status(const QString& text) {
   if (sink_) sink_->statusLine(text, statusTone(text));
 }
 
-bool Notifier::confirm(const QString& text, bool yesIsDefault, bool unattendedAnswer) {
-  if (messageCheck_) {
-    status(text + (unattendedAnswer ? QStringLiteral(" [예]") : QStringLiteral(" [아니오]")));
-    log(text + u'\n');
-    return unattendedAnswer;
+bool Notifier::confirm(const QString& text, bool yesIsDefault) {
+  log(text + u'\n');
+  if (unattended_) {
+    status(text + (*unattended_ ? QStringLiteral(" [예]") : QStringLiteral(" [아니오]")));
+    return *unattended_;
   }
   return boxes_.confirm(text, yesIsDefault);
 }

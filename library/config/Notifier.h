@@ -5,6 +5,7 @@
 // log only.
 
 #include <QString>
+#include <optional>
 
 #include "common/Messages.h"
 
@@ -38,9 +39,14 @@ class Notifier {
   void progress(const QString& text);
   // Status line only.
   void status(const QString& text);
-  // A Yes/No question. With MESSAGECHECK nobody may be waited for: the question becomes a
-  // status line with the answer taken, `unattendedAnswer`.
-  bool confirm(const QString& text, bool yesIsDefault, bool unattendedAnswer);
+  // A Yes/No question, asked in a box: MESSAGECHECK turns notices into status lines and
+  // nothing more, a question still waits for the person at the window. Only a run nobody
+  // attends (see setUnattended) answers by itself, with a status line saying so.
+  bool confirm(const QString& text, bool yesIsDefault);
+  // Nobody can answer: every question takes `answer` (the run's own choice; the safe one is No:
+  // do not send, do not delete).
+  void setUnattended(bool answer) { unattended_ = answer; }
+  bool unattended() const { return unattended_.has_value(); }
   // Writes to the session log only.
   void log(const QString& text);
 
@@ -49,6 +55,7 @@ class Notifier {
   bool messageCheck_;
   SessionLog* log_;
   StatusSink* sink_;
+  std::optional<bool> unattended_;
 };
 
 }  // namespace tessel

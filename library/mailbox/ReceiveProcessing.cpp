@@ -143,7 +143,9 @@ int ReceiveProcessing::run() {
         return kHeaderError;
       }
     }
-    if (!upgrade) store(workPath, docName);
+    // A document that could not be stored fails the receive: the batch stays for another try,
+    // and the server still holds the document for a re-receive.
+    if (!upgrade && !store(workPath, docName)) return kCopyFailed;
   }
 
   batch.close();

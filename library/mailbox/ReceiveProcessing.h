@@ -36,7 +36,8 @@ class ReceiveProcessing {
   ReceiveProcessing(ReceiveSettings settings, tessel::Notifier& notifier)
       : s_(std::move(settings)), notifier_(notifier) {}
 
-  // The number of documents stored (at least 1), or a ReceiveCode.
+  // The number of documents stored (at least 1), or a ReceiveCode. A document that cannot be
+  // stored ends the run with kCopyFailed and leaves EDIBATCH where it is.
   int run();
   const ReceiveFlags& flags() const { return flags_; }
 

@@ -112,8 +112,7 @@ PrepareResult SendPreparation::run(bool sendReceive) {
         notifier_.notice(stop.arg(QStringLiteral("003")));
         return failed(kHeaderCheckFailed);
       }
-      // Sending the good files is what ERRORCHECK asks for; unattended, that is the answer.
-      if (!notifier_.confirm(QStringLiteral("오류를 무시하고 계속 송신하시겠습니까?"), true, true)) {
+      if (!notifier_.confirm(QStringLiteral("오류를 무시하고 계속 송신하시겠습니까?"), true)) {
         notifier_.notice(stop.arg(QStringLiteral("004")));
         return failed(kHeaderCheckFailed);
       }

@@ -43,20 +43,18 @@ void SessionDriver::load() {
   user_ = tessel::UserSettings::read(setup_.app);
   comType_ = setup_.app.readInt(tessel::kComm, QStringLiteral("COM-TYPE"), tessel::comm::NotConfigured);
   notifier_.emplace(setup_.messages, user_.option(Option::Message), &log_, &view_);
+  if (setup_.unattended) notifier_->setUnattended(setup_.unattendedAnswer);
   if (!user_.sendDir.trimmed().isEmpty()) QDir().mkpath(tessel::outFolder(user_.sendDir));
 }
 
-bool SessionDriver::ask(const QString& text) {
-  // Nobody can answer: the question is written down with the answer No.
-  tessel::Notifier asker(setup_.messages, user_.option(Option::Message) || setup_.unattended, &log_, &view_);
-  return asker.confirm(text, true, false);
-}
+bool SessionDriver::ask(const QString& text) { return notifier_->confirm(text, true); }
 
 bool SessionDriver::open() {
   send_ = receive_ = kNotReached;
   if (comType_ != tessel::comm::NotConfigured) return true;
   if (!ask(QStringLiteral("환경설정이 되어있지 않습니다.\n 설정하시겠습니까?"))) return false;
-  if (view_.openEnvSetup()) load();
+  // Nobody could fill in the dialog: the session goes on with the settings it has.
+  if (!setup_.unattended && view_.openEnvSetup()) load();
   return true;
 }
 

@@ -42,9 +42,11 @@ struct SessionSetup {
   DialupLinks& links;
   Mode mode;
   std::function<QDateTime()> now;  // empty: the system clock
-  // Nobody can see or answer the window (an offscreen platform): questions take No, modal views
-  // are not opened, and modes that wait for 시 작 start by themselves.
+  // Nobody can see or answer the window (an offscreen platform): questions take
+  // `unattendedAnswer` (No unless the caller said otherwise), modal views are not opened, and
+  // modes that wait for 시 작 start by themselves.
   bool unattended = false;
+  bool unattendedAnswer = false;
   int modemFallbackMilliseconds = 5000;  // the pause before the modem is tried after PPP failed
   int tickMilliseconds = 50;
 };

@@ -35,62 +35,12 @@
 #include "common/ScrambleKey.h"
 #include "common/Texts.h"
 #include "platform/registry/Registry.h"
-#include "tests/client/console/ConsoleFixture.h"
-#include "tests/library/protocol/VanServerProcess.h"
+#include "tests/e2e/RoadFixture.h"
 #include "tests/support/CliRunner.h"
 
 using console::Mode;
 
 namespace {
-
-QString vanserver() { return binFolder() + QStringLiteral("/vanserver"); }
-
-class Road : public ConsoleTest {
- protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    ASSERT_TRUE(van_.start()) << van_.errors().toStdString();
-    // The library's settings, as the client writes them at start and the communication settings
-    // leave them.
-    Registry registry;
-    initialiseAtLoad(registry, folders_.program);
-    const QString user = app::kUserInfoKey, comm = app::kCommKey;
-    registry.setString(user, QStringLiteral("SENDDIR"), folders_.send);
-    registry.setString(user, QStringLiteral("RECVDIR"), folders_.recv);
-    registry.setString(user, QStringLiteral("RESULTDIR"), folders_.result);
-    registry.setString(user, QStringLiteral("LOGINID"), QStringLiteral("DEMO001"));
-    registry.setString(user, QStringLiteral("PASSWORD"), scramble::bytesAsRegistryText(scramble::libraryScramble("demo1234")));
-    registry.setInteger(user, QStringLiteral("MESSAGECHECK"), 1);
-    registry.setInteger(user, QStringLiteral("DELETECHECK"), 1);
-    registry.setInteger(comm, QStringLiteral("COM-TYPE"), 0);
-    registry.setInteger(comm, QStringLiteral("HOST-NAME"), 0);
-    registry.setString(comm, QStringLiteral("HOST-IP0"), QStringLiteral("127.0.0.1"));
-    registry.setString(comm, QStringLiteral("HOST-PORT0"), QString::number(van_.port()));
-    registry.setString(comm, QStringLiteral("HOST-TIMEOUT0"), QStringLiteral("20"));
-    api_ = &library_;
-  }
-
-  // The library's session log of the day, for failure messages.
-  std::string sessionLog() const {
-    QString out;
-    for (const QString& name : QDir(folders_.result).entryList({QStringLiteral("*.log")}, QDir::Files)) {
-      QFile f(folders_.result + name);
-      if (f.open(QIODevice::ReadOnly)) out += cp949::decodeLossy(f.readAll());
-    }
-    return out.toStdString();
-  }
-
-  int inject(const QStringList& args) {
-    QProcess p;
-    p.start(vanserver(), QStringList{QStringLiteral("inject")} + args + QStringList{QStringLiteral("--data"), data_.path()});
-    p.waitForFinished(30000);
-    return p.exitCode();
-  }
-
-  QTemporaryDir data_;
-  VanServerProcess van_{vanserver(), data_.path()};
-  LinkedTesselApi library_;
-};
 
 TEST_F(Road, DepositBatchIsSentAnsweredAndReceived) {
   const qint64 id = depositBatch(tomorrow(), {"30100000011", "30100000029", "30100000037"});
@@ -163,7 +113,7 @@ TEST_F(Road, TheBanksAccountDataAndNoticesAreStored) {
 TEST_F(Road, TheCommandLineRunsTheRoadAsTheDemoDoes) {
   // The demo's own steps: point the library at the server, seed, send, receive, status.
   auto cli = [](const QStringList& args) { return runFbtarnCli(args, 120000); };
-  CliRun r = cli({"demo", "connect", "--port", QString::number(van_.port())});
+  CliRun r = cli({"demo", "connect", "--port", QString::number(van_->port())});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   exec("DELETE FROM UserCode");
   r = cli({"demo", "seed", "--details", "12", "--at", "2024-05-16 10:00:00"});
@@ -192,7 +142,7 @@ TEST_F(Road, TheCommandLineRunsTheRoadAsTheDemoDoes) {
 
   // The failure-handling mode marks a batch sent without the network when answered Yes.
   ASSERT_EQ(cli({"demo", "seed", "--details", "2"}).code, 0);
-  van_.stop();
+  van_->stop();
   r = cli({"--yes", "send", "TEST"});
   EXPECT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains(QStringLiteral("EDI 망에 접속하지 않고 처리를 진행하시겠습니까?"))) << r.err.toStdString();

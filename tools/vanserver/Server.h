@@ -25,6 +25,7 @@ struct ServerOptions {
   qint64 maxBatchBytes = qint64{512} << 20;    // largest download put together at once
   int maxClients = 32;
   QString fixedNow;                            // YYYYMMDDhhmmss for every time stamp, or empty
+  int ackDelayMs = 0;                          // pause between delivering an upload and saying so (tests)
   bool verbose = false;
 };
 

@@ -1,5 +1,7 @@
 #include "tools/vanserver/Session.h"
 
+#include <QThread>
+
 #include "common/Cp949.h"
 #include "tools/vanserver/ResultList.h"
 #include "tools/vanserver/Server.h"
@@ -194,6 +196,8 @@ bool Session::sendMessages(const QByteArray& request) {
     return reply(xml::nak("32", result.message));
   }
   log(QStringLiteral("upload of %1: %2 documents, %3 deliveries").arg(QString::fromLatin1(user_)).arg(result.documents).arg(result.deliveries));
+  // Tests widen the moment in which the documents are delivered and the client does not know.
+  if (c_.options.ackDelayMs > 0) QThread::msleep(static_cast<unsigned long>(c_.options.ackDelayMs));
   return reply(xml::ack());
 }
 

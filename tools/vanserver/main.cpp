@@ -35,6 +35,7 @@ const char kHelp[] =
     "  --max-file BYTES   받는 송신파일의 최대 크기 (기본 268435456)\n"
     "  --max-clients N    동시 접속 수 (기본 32)\n"
     "  --now YYYYMMDDhhmmss  모든 시각을 이 값으로 기록 (시험용)\n"
+    "  --ack-delay MS     송신파일을 배달한 뒤 응답하기 전에 기다립니다 (시험용)\n"
     "  --verbose          서버 기록을 stderr 에도 씁니다\n"
     "  --help             이 도움말\n"
     "\n"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     else if (a == QLatin1String("--timeout")) ok = (o.idleSeconds = v.toInt(&ok)) > 0 && ok;
     else if (a == QLatin1String("--max-file")) ok = (o.maxFileBytes = v.toLongLong(&ok)) > 0 && ok;
     else if (a == QLatin1String("--max-clients")) ok = (o.maxClients = v.toInt(&ok)) > 0 && ok;
+    else if (a == QLatin1String("--ack-delay")) ok = (o.ackDelayMs = v.toInt(&ok)) >= 0 && ok;
     else if (a == QLatin1String("--now")) {
       o.fixedNow = v;
       ok = QRegularExpression(QStringLiteral("^\\d{14}$")).match(v).hasMatch();

@@ -108,7 +108,7 @@ TfmReceivedDetail::TfmReceivedDetail(ReceivedDetails& logic, QWidget* parent) : 
   layout->addWidget(box);
 
   refresh();
-  resize(760, 600);
+  resize(820, 600);
   grid_->setFocus();
 }
 

@@ -12,6 +12,7 @@
 #include "client/inquiry/forms/TfmReceivedDetail.h"
 #include "client/inquiry/forms/TfmReceivedResult.h"
 #include "common/Messages.h"
+#include "common/widgets/DisabledWhile.h"
 
 namespace inquiry {
 
@@ -122,9 +123,7 @@ void TfmReceivedList::runCommand(ListCommand command) {
     case ListCommand::Details: openDetails(); return;
     case ListCommand::Delete:
       logic_->setSelectedRows(grid_->selectedRowNumbers());
-      setEnabled(false);
-      logic_->removeSelected();
-      setEnabled(true);
+      disabledWhile(this, [this] { logic_->removeSelected(); });
       refresh();
       grid_->setFocus();
       return;
@@ -184,9 +183,7 @@ void TfmReceivedList::openPrint() {
   batches::TfmPrintOption dialog(logic_->printOption(), true, logic_->context().choosers, this);
   if (beforeModal) beforeModal(dialog);
   if (dialog.exec() != QDialog::Accepted) return;
-  setEnabled(false);
-  logic_->print();
-  setEnabled(true);
+  disabledWhile(this, [this] { logic_->print(); });
   grid_->setFocus();
 }
 

@@ -158,6 +158,7 @@ TfmSession::TfmSession(DialogContext& context, SessionWindowSetup setup, QWidget
   session::SessionSetup s(context.app, *boxes_, *links, setup_.mode);
   s.now = setup_.now;
   s.unattended = setup_.unattended;
+  s.unattendedAnswer = setup_.unattendedAnswer;
   s.modemFallbackMilliseconds = setup_.modemFallbackMilliseconds;
   session::SessionView& view = *this;
   driver_ = std::make_unique<session::SessionDriver>(std::move(s), view);

@@ -32,6 +32,7 @@ struct SessionWindowSetup {
   session::DialupLinks* links = nullptr;     // null: no dial-up networking, no serial port
   std::function<QDateTime()> now;            // empty: the system clock
   bool unattended = false;                   // nobody can see the window
+  bool unattendedAnswer = false;             // and its questions take this answer
   std::optional<session::Conditions> preset; // the receive conditions to open with
   bool mouseFix = false;                     // MOUSEFIXCHECK (with WNDTOPCHECK in the context)
   int modemFallbackMilliseconds = 5000;

@@ -20,8 +20,8 @@ QByteArray readAll(const QString& path) {
 
 }  // namespace
 
-BankLibrary::BankLibrary(QString sendFolder, QString receiveFolder)
-    : send_(std::move(sendFolder)), receive_(std::move(receiveFolder)) {}
+BankLibrary::BankLibrary(QString sendFolder, QString receiveFolder, QString resultFolder)
+    : send_(std::move(sendFolder)), receive_(std::move(receiveFolder)), result_(std::move(resultFolder)) {}
 
 int BankLibrary::sendFiles() {
   // The bank's demo routes (the same as the demo institution's UserCode row).
@@ -32,12 +32,25 @@ int BankLibrary::sendFiles() {
   QString error;
   const std::optional<van::bank::BankConfig> bank = van::bank::BankConfig::read(configPath, &error);
   EXPECT_TRUE(bank) << error.toStdString();
-  const QStringList names = QDir(send_).entryList(QDir::Files, QDir::Name);
+  QStringList names = QDir(send_).entryList(QDir::Files, QDir::Name);
+  for (const QString& refused : headerCheckRefuses) {
+    if (!names.removeOne(refused)) continue;
+    QByteArray file = readAll(send_ + refused);
+    file.replace(12, 10, QByteArray::number(file.size() - file.indexOf("\r\n") - 2).rightJustified(10, '0'));
+    QDir().mkpath(send_ + QStringLiteral("ERROR"));
+    QFile moved(send_ + QStringLiteral("ERROR/") + refused);
+    if (moved.open(QIODevice::WriteOnly)) moved.write(file);
+    QFile::remove(send_ + refused);
+  }
   for (const QString& name : names) {
     const QByteArray file = readAll(send_ + name);
     const QByteArray document = file.mid(42, 6).trimmed();
     const QByteArray body = file.mid(file.indexOf("\r\n") + 2);
     received << qMakePair(QString::fromLatin1(document), body);
+    // The delivery record as the EDI server lists it: name, receiver, send time, count, size.
+    deliveries_ += "    " + document.leftJustified(16, ' ') + file.mid(51, 7).leftJustified(11, ' ') + "2405161000 " +
+                   QByteArray(11, ' ') + QByteArray("0").leftJustified(9, ' ') +
+                   QByteArray::number(body.size()).leftJustified(26, ' ') + "\r\n";
     const van::bank::Route* route = bank->outboundRoute("GAONBNK", document);
     if (!route) {
       refusals << QStringLiteral("%1: unknown").arg(QString::fromLatin1(document));
@@ -72,7 +85,18 @@ int BankLibrary::deliver(const QList<QPair<QString, QByteArray>>& answers) {
 int BankLibrary::send(const QString&) {
   calls << QStringLiteral("Send");
   if (sendCode) return *sendCode;
-  return sendFiles();
+  const int sent = sendFiles();
+  return breakAfterUpload ? -1 : sent;
+}
+
+int BankLibrary::resultReceiveNoDlg(const QString&) {
+  calls << QStringLiteral("ResultReceiveNoDlg");
+  if (listCode) return *listCode;
+  if (!deliveries_.isEmpty()) {
+    QFile f(result_ + QStringLiteral("RPTEDI"));
+    if (f.open(QIODevice::WriteOnly)) f.write(deliveries_);
+  }
+  return 1;
 }
 
 int BankLibrary::receive(const QString&) {
@@ -86,6 +110,7 @@ int BankLibrary::receive(const QString&) {
 int BankLibrary::sendReceive(const QString&, int* sendResult, int* receiveResult) {
   calls << QStringLiteral("SendReceive");
   *sendResult = sendCode ? *sendCode : sendFiles();
+  if (breakAfterUpload) *sendResult = -1;
   if (receiveCode) {
     *receiveResult = *receiveCode;
   } else {
@@ -121,7 +146,7 @@ void ConsoleTest::SetUp() {
   const db::Status opened = module_->openAndUpgrade(folders_.data);
   ASSERT_TRUE(opened.ok) << opened.text().toStdString();
   log_ = std::make_unique<ActivityLog>(folders_.program, clock_);
-  bank_ = std::make_unique<BankLibrary>(folders_.send, folders_.recv);
+  bank_ = std::make_unique<BankLibrary>(folders_.send, folders_.recv, folders_.result);
   // The demo institution: every kind through the bank's receiver GAONBNK.
   insert(QStringLiteral("UserCode"),
          Row{{"Name", QStringLiteral("가온데모상사")}, {"TOID10", "9000000001"}, {"TONGIN", "TI110"}, {"TONGOUT", "TO110"},
@@ -188,6 +213,14 @@ void ConsoleTest::consentRow(const QString& institution, const QString& account,
   insert(QStringLiteral("TongRegister"),
          Row{{"Giganid", institution}, {"Bankcd", "11"}, {"Bankno", account}, {"DisplayBankno", account.rightJustified(14, u'0')},
              {"NapbuNO", payer}, {"NAME", QStringLiteral("홍길동")}, {"JuminNO", "8001011234567"}, {"Status", status}});
+}
+
+void ConsoleTest::sendBrokenAfterUpload() {
+  bank_->breakAfterUpload = true;
+  auto broken = console(console::Mode::Send);
+  broken->start();
+  broken->pressSend();
+  bank_->breakAfterUpload = false;
 }
 
 std::unique_ptr<console::EdiConsole> ConsoleTest::console(console::Mode mode, bool failureHandling) {

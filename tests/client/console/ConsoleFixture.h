@@ -31,17 +31,23 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 // The library as the console calls it, over the bank's rules instead of a network.
 class BankLibrary final : public TesselApi {
  public:
-  BankLibrary(QString sendFolder, QString receiveFolder);
+  BankLibrary(QString sendFolder, QString receiveFolder, QString resultFolder);
 
   int envSetup(const QString&) override { return 1; }
   int send(const QString& appName) override;
   int receive(const QString& appName) override;
   int sendReceive(const QString& appName, int* sendResult, int* receiveResult) override;
   int reReceive(const QString& appName) override;
-  int resultReceiveNoDlg(const QString&) override { return 1; }
+  // The delivery list of everything sent so far, as RptEDI in the result folder.
+  int resultReceiveNoDlg(const QString& appName) override;
 
   // Forced results: the call does nothing else and returns the code.
-  std::optional<int> sendCode, receiveCode;
+  std::optional<int> sendCode, receiveCode, listCode;
+  // The upload reaches the bank, then the connection breaks: the send returns -1.
+  bool breakAfterUpload = false;
+  // Files the library's header check finds faulty: they go into the send folder's ERROR folder,
+  // their header's size filled in, and the others are sent.
+  QStringList headerCheckRefuses;
   QStringList calls;
   // The documents the bank received: name -> body.
   QList<QPair<QString, QByteArray>> received;
@@ -54,8 +60,9 @@ class BankLibrary final : public TesselApi {
   int sendFiles();
   int deliver(const QList<QPair<QString, QByteArray>>& answers);
 
-  QString send_, receive_;
+  QString send_, receive_, result_;
   QList<QPair<QString, QByteArray>> waiting_, history_;
+  QByteArray deliveries_;  // the delivery list's records
 };
 
 // The user's answer to the list of payers without consent.
@@ -84,6 +91,9 @@ class ConsoleTest : public ::testing::Test {
   qint64 apartmentBatch(const QDate& date, const QStringList& accounts);
   void consentRow(const QString& institution, const QString& account, const QString& payer, int status);
 
+  // A send of what waits whose upload reaches the bank and then breaks off: the batches stay
+  // waiting and the console keeps the intent for the next send to settle.
+  void sendBrokenAfterUpload();
   // A console in `mode` over the fixture's services.
   std::unique_ptr<console::EdiConsole> console(console::Mode mode, bool failureHandling = false);
   // Every file of a folder, sorted.

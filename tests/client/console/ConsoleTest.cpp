@@ -8,6 +8,8 @@
 #include "client/console/ConsoleTexts.h"
 #include "client/console/EdiList.h"
 #include "client/console/SendChecks.h"
+#include "client/console/SendIntent.h"
+#include "client/documents/SentDocuments.h"
 #include "tests/client/console/ConsoleFixture.h"
 
 using console::ConsoleView;
@@ -102,7 +104,9 @@ TEST_F(ConsoleTest, DepositBatchGoesFromWaitingToSentToReceived) {
   EXPECT_EQ(rows("SELECT State FROM Tong1"), QStringList{"1"});
 
   send->pressSend();
-  EXPECT_EQ(bank_->calls, QStringList{"Send"});
+  // The delivery list is fetched before the upload: what it holds of these documents is what a
+  // send cut off later is judged against.
+  EXPECT_EQ(bank_->calls, (QStringList{"ResultReceiveNoDlg", "Send"}));
   EXPECT_TRUE(bank_->refusals.isEmpty()) << bank_->refusals.join(u'\n').toStdString();
   EXPECT_TRUE(send->sent());
   EXPECT_EQ(send->view().message, QStringLiteral("송신 성공."));
@@ -139,7 +143,7 @@ TEST_F(ConsoleTest, SendAndReceiveInOneCall) {
   EXPECT_EQ(c->view().sendCaption, QStringLiteral(" 송수신"));
   EXPECT_EQ(c->view().message, QStringLiteral("\"송수신\" 버튼을 누르세요."));
   c->pressSend();
-  EXPECT_EQ(bank_->calls, QStringList{"SendReceive"});
+  EXPECT_EQ(bank_->calls, (QStringList{"ResultReceiveNoDlg", "SendReceive"}));
   EXPECT_TRUE(c->sent() && c->received());
   EXPECT_EQ(c->view().message, QStringLiteral("수신된 자료의 처리가 완료되었습니다."));
   EXPECT_EQ(texts(c->list()), QStringList{"가온데모상사|대량입금|TI110|2|\\2,000,000"});
@@ -251,7 +255,9 @@ TEST_F(ConsoleTest, FailedSendChangesNothingAndTheNextPreparationRegenerates) {
   EXPECT_EQ(rows("SELECT State FROM Tong1 UNION ALL SELECT State FROM Tong2 UNION ALL SELECT State FROM Tong21 UNION ALL "
                  "SELECT State FROM Tong22 UNION ALL SELECT Status FROM TongRegister"),
             (QStringList{"1", "1", "1", "1", "0"}));
-  EXPECT_TRUE(logLines().isEmpty());
+  // The list is not logged as sent; the broken upload is noted for the next send to settle.
+  EXPECT_TRUE(logLines().filter(QStringLiteral("송신, ")).isEmpty());
+  EXPECT_EQ(logLines().filter(QStringLiteral("송신이 중간에 끊겼습니다.")).size(), 1) << logLines().join(u'\n').toStdString();
 
   // The next preparation empties the send folder and stamps everything with its own time.
   bank_->sendCode.reset();
@@ -368,7 +374,7 @@ TEST_F(ConsoleTest, FailureHandlingModeMarksBatchesSentWithoutTheNetwork) {
   auto called = console(Mode::Send, true);
   called->start();
   called->pressSend();
-  EXPECT_EQ(bank_->calls, QStringList{"Send"});
+  EXPECT_EQ(bank_->calls, (QStringList{"ResultReceiveNoDlg", "Send"}));
 
   // Receiving answered Yes processes what already lies in the receive folder; with nothing
   // there it says so.
@@ -412,7 +418,7 @@ TEST_F(ConsoleTest, RecordingTheSendIsAllOrNothing) {
   auto c = console(Mode::Send);
   c->start();
   c->pressSend();
-  EXPECT_EQ(bank_->calls, QStringList{"Send"});
+  EXPECT_EQ(bank_->calls, (QStringList{"ResultReceiveNoDlg", "Send"}));
   EXPECT_FALSE(c->sent());
   EXPECT_TRUE(c->failed());
   EXPECT_EQ(c->view().message, QStringLiteral("\"Tong22\"의 송신 상태 기록 실패."));
@@ -462,4 +468,223 @@ TEST_F(ConsoleTest, ReceiveFailuresAndTheSupportArchive) {
   EXPECT_EQ(archive.readAll(), QByteArray("PK archive"));
 }
 
+TEST_F(ConsoleTest, ADamagedReceivedFileIsRefusedWholeInRedAndKeptForAnotherTry) {
+  depositBatch(tomorrow(), {"30100000011", "30100000029"});
+  auto send = console(Mode::Send);
+  send->start();
+  send->pressSend();
+  ASSERT_TRUE(send->sent());
+
+  // One byte more after the bank's answer: its last record does not end where it should.
+  bank_->alsoDelivered = {{QStringLiteral("TI110"), QByteArray("0")}};
+  auto damaged = console(Mode::Receive);
+  damaged->start();
+  EXPECT_FALSE(damaged->received());
+  EXPECT_EQ(damaged->view().message, QStringLiteral("수신 자료 처리중 오류가 발생하였습니다."));
+  EXPECT_TRUE(damaged->view().messageRed);
+  const QStringList errors = messages_.texts(QStringLiteral("error"));
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].startsWith(QStringLiteral("[대량입금] 수신 파일 \"TI110\"을 처리할 수 없습니다. 이 파일의 자료는 반영하지 "
+                                                  "않았습니다.\r5번째 줄(801번째 바이트)")))
+      << errors[0].toStdString();
+  EXPECT_EQ(rows("SELECT State FROM Tong1 UNION ALL SELECT DISTINCT State FROM Tong2"), (QStringList{"2", "2"}));
+  EXPECT_EQ(filesIn(folders_.recv), QStringList{"TI110"}) << "kept for another try";
+
+  QFile file(folders_.recv + QStringLiteral("TI110"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray answer = file.readAll().chopped(1);
+  file.close();
+  auto processLocally = [&](const QByteArray& bytes) {
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    messages_.clear();
+    messages_.answerYes();  // no network: what lies in the receive folder
+    console(Mode::Receive, true)->start();
+  };
+  // A sound file for an institution this PC does not have is named, not passed over.
+  QByteArray stranger = answer;
+  stranger.replace(8, 10, "8888888888");
+  processLocally(stranger);
+  EXPECT_EQ(messages_.texts(QStringLiteral("information")),
+            QStringList{"[대량입금] 수신 파일 \"TI110\"에는 이 PC에 등록된 기관에 반영할 자료가 없습니다."});
+  EXPECT_EQ(rows("SELECT State FROM Tong1"), QStringList{"2"});
+
+  processLocally(answer);
+  EXPECT_TRUE(messages_.texts(QStringLiteral("error")).isEmpty());
+  EXPECT_EQ(rows("SELECT State, E1TotNo FROM Tong1"), QStringList{"3|2"});
+}
+
 }  // namespace
+
+namespace {
+
+bool intentWaits(const Folders& folders) { return console::SendIntentFile(folders.data).exists(); }
+
+}  // namespace
+
+TEST_F(ConsoleTest, AnInterruptedSendIsSettledByTheDeliveryListNeverSentTwice) {
+  // An earlier send of a document of the same name and size is already in the delivery list.
+  depositBatch(tomorrow(), {"30100000011"});
+  auto first = console(Mode::Send);
+  first->start();
+  first->pressSend();
+  ASSERT_TRUE(first->sent());
+  EXPECT_FALSE(intentWaits(folders_));
+  EXPECT_EQ(bank_->calls, (QStringList{"ResultReceiveNoDlg", "Send"})) << "the list before the upload";
+
+  // The next upload reaches the bank, then the connection breaks: the batch still waits.
+  clock_.advanceSeconds(60);
+  const qint64 second = depositBatch(tomorrow(), {"30100000029"});
+  messages_.answerYes();  // the same-date warning
+  sendBrokenAfterUpload();
+  EXPECT_TRUE(intentWaits(folders_));
+  EXPECT_EQ(bank_->received.size(), 2);
+  EXPECT_EQ(rows(QStringLiteral("SELECT State FROM Tong1 WHERE TongID = %1").arg(second)), QStringList{"1"});
+
+  // The next send asks the list first: one record more than before the upload, so it arrived.
+  bank_->calls.clear();
+  messages_.clear();
+  clock_.advanceSeconds(60);
+  auto next = console(Mode::Send);
+  next->start();
+  EXPECT_EQ(bank_->calls, QStringList{"ResultReceiveNoDlg"});
+  EXPECT_EQ(rows(QStringLiteral("SELECT State FROM Tong1 WHERE TongID = %1 UNION ALL SELECT DISTINCT State FROM Tong2 "
+                                "WHERE TongID = %1").arg(second)),
+            (QStringList{"2", "2"}));
+  EXPECT_TRUE(messages_.texts(QStringLiteral("information")).front().contains(QStringLiteral("은행에 전달된 자료는 송신완료로 기록하였습니다")))
+      << messages_.log().join(u'\n').toStdString();
+  EXPECT_EQ(next->view().message, QStringLiteral("송신할 자료가 없습니다."));
+  EXPECT_FALSE(intentWaits(folders_));
+  EXPECT_EQ(bank_->received.size(), 2) << "nothing went twice";
+  EXPECT_TRUE(logLines().contains(QStringLiteral("지난 송신 확인: TO110 (대량입금, 기관 9000000001, 이체일 2024-05-17) 은행에 "
+                                                 "전달됨, 송신완료로 기록")))
+      << logLines().join(u'\n').toStdString();
+}
+
+TEST_F(ConsoleTest, AnInterruptedSendThatNeverArrivedGoesOnce) {
+  depositBatch(tomorrow(), {"30100000011"});
+  auto first = console(Mode::Send);
+  first->start();
+  first->pressSend();
+  ASSERT_TRUE(first->sent());
+
+  // Broken before the upload reached the bank, with a record of the same name and size in the
+  // list: that one is older than the upload and does not count.
+  clock_.advanceSeconds(60);
+  const qint64 second = depositBatch(tomorrow(), {"30100000029"});
+  messages_.answerYes();
+  bank_->sendCode = -1;
+  auto broken = console(Mode::Send);
+  broken->start();
+  broken->pressSend();
+  EXPECT_TRUE(intentWaits(folders_));
+  EXPECT_EQ(bank_->received.size(), 1);
+
+  bank_->sendCode.reset();
+  messages_.clear();
+  messages_.answerYes();
+  clock_.advanceSeconds(60);
+  auto next = console(Mode::Send);
+  next->start();
+  EXPECT_TRUE(messages_.texts(QStringLiteral("information")).front().contains(QStringLiteral("은행에 전달되지 않은 자료는 다시 송신합니다")));
+  ASSERT_TRUE(next->prepared());
+  next->pressSend();
+  EXPECT_TRUE(next->sent());
+  EXPECT_EQ(bank_->received.size(), 2);
+  EXPECT_EQ(rows(QStringLiteral("SELECT State FROM Tong1 WHERE TongID = %1").arg(second)), QStringList{"2"});
+  EXPECT_FALSE(intentWaits(folders_));
+}
+
+TEST_F(ConsoleTest, WhenTheListCannotTellTheUserDecidesAndNoIsTheDefault) {
+  depositBatch(tomorrow(), {"30100000011"});
+  sendBrokenAfterUpload();
+  bank_->listCode = -1;
+
+  messages_.clear();
+  messages_.answerNo();
+  auto refused = console(Mode::Send);
+  refused->start();
+  ASSERT_EQ(messages_.texts(QStringLiteral("question")).size(), 1);
+  EXPECT_TRUE(messages_.log().front().startsWith(QStringLiteral("question(Yes|No; default No): 지난 송신이 끝나지 않은 채 중단되었고")))
+      << messages_.log().front().toStdString();
+  EXPECT_TRUE(messages_.log().front().contains(QStringLiteral("TO110 (대량입금, 기관 9000000001, 이체일 2024-05-17)")));
+  EXPECT_TRUE(refused->failed());
+  EXPECT_FALSE(refused->prepared());
+  EXPECT_EQ(refused->view().message, QStringLiteral("지난 송신의 전달 여부를 확인할 때까지 송신하지 않습니다."));
+  EXPECT_TRUE(refused->view().messageRed);
+  EXPECT_EQ(buttons(refused->view()), QStringLiteral("X"));
+  EXPECT_TRUE(intentWaits(folders_));
+  EXPECT_EQ(rows("SELECT State FROM Tong1"), QStringList{"1"});
+
+  // The user checked the send results and decides to send again.
+  messages_.answerYes();
+  auto resent = console(Mode::Send);
+  resent->start();
+  ASSERT_TRUE(resent->prepared());
+  resent->pressSend();
+  EXPECT_TRUE(resent->sent());
+  EXPECT_EQ(bank_->received.size(), 2);
+  EXPECT_FALSE(intentWaits(folders_));
+}
+
+TEST_F(ConsoleTest, ARecordedSendLeavesNothingToSettle) {
+  // The program stopped after the state was recorded but before its intent was removed.
+  depositBatch(tomorrow(), {"30100000011"});
+  auto c = console(Mode::Send);
+  c->start();
+  console::SendIntent intent;
+  intent.generatedAt = c->generatedAt();
+  intent.documents = *documents::sentDocuments(folders_.send, nullptr);
+  c->pressSend();
+  ASSERT_TRUE(console::SendIntentFile(folders_.data).save(intent, nullptr));
+  bank_->calls.clear();
+  auto next = console(Mode::Send);
+  next->start();
+  EXPECT_TRUE(bank_->calls.isEmpty()) << "no list needed";
+  EXPECT_FALSE(intentWaits(folders_));
+  EXPECT_EQ(next->view().message, QStringLiteral("송신할 자료가 없습니다."));
+}
+
+TEST_F(ConsoleTest, AKindThatCannotBeMadeStopsAloneAndTheOthersGo) {
+  // A deposit batch of an institution UserCode does not know, beside a withdrawal, an
+  // apartment batch and a consent request.
+  depositBatch(tomorrow(), {"30100000011"});
+  exec("UPDATE Tong1 SET GiganID10 = '9999999999'");
+  withdrawalBatch(tomorrow(), {"30100000029"});
+  apartmentBatch(tomorrow(), {"30100000037"});
+  consentRow("9000000002", "30100000045", "P1", 0);
+  preview_.answers = {true};
+  auto c = console(Mode::Send);
+  c->start();
+  ASSERT_TRUE(c->prepared());
+  EXPECT_EQ(texts(c->list()), (QStringList{"대량출금-가온데모상사|출금동의신청|RG110|1|", "가온데모상사|대량출금|TO210|1|\\1,000,000",
+                                           "가온데모상사|아파트뱅킹|AP110|1|\\1,000,000"}));
+  ASSERT_EQ(c->heldBack().size(), 1);
+  EXPECT_TRUE(c->heldBack().front().contains(QStringLiteral("기관코드 \"9999999999\"의 이용기관 정보가 없어")));
+  EXPECT_TRUE(messages_.texts(QStringLiteral("error")).front().endsWith(
+      QStringLiteral("이 자료는 송신대기로 남고, 나머지 자료는 송신할 수 있습니다.")));
+  EXPECT_EQ(filesIn(folders_.send), (QStringList{"Apt_1", "Register_1", "Tong21_1"}));
+  c->pressSend();
+  EXPECT_TRUE(c->sent());
+  EXPECT_EQ(rows("SELECT 'deposit', State FROM Tong1 UNION ALL SELECT 'withdrawal', State FROM Tong21 UNION ALL "
+                 "SELECT 'apartment', State FROM Apt1 UNION ALL SELECT 'consent', Status FROM TongRegister"),
+            (QStringList{"deposit|1", "withdrawal|2", "apartment|2", "consent|1"}));
+}
+
+TEST_F(ConsoleTest, ADocumentTheLibraryHeldBackStaysWaiting) {
+  // The library's header check moved the withdrawal document into its error folder and sent the
+  // rest: only the deposit is recorded as sent.
+  depositBatch(tomorrow(), {"30100000011"});
+  withdrawalBatch(tomorrow(), {"30100000029"});
+  exec("UPDATE BankCode SET SENDVERSION = '0' WHERE Id = '11'");
+  bank_->headerCheckRefuses = {QStringLiteral("Tong21_1")};
+  auto c = console(Mode::Send);
+  c->start();
+  c->pressSend();
+  EXPECT_TRUE(c->sent());
+  EXPECT_EQ(rows("SELECT State FROM Tong1 UNION ALL SELECT State FROM Tong21"), (QStringList{"2", "1"}));
+  EXPECT_EQ(messages_.texts(QStringLiteral("error")),
+            QStringList{"송신 파일 \"Tong21_1\"(TO210)은 통신 프로그램의 헤더 검사에서 오류로 걸러져 송신되지 않았습니다. 이 자료는 "
+                        "송신대기로 남습니다."});
+}

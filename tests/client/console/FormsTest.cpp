@@ -167,4 +167,22 @@ TEST_F(ConsoleForms, TheMainWindowsEntriesCheckTheCutOffFirst) {
   EXPECT_EQ(bank_->calls, QStringList{"Receive"});
 }
 
+TEST_F(ConsoleForms, ASendThatCannotBeSettledIsRefusedInRed) {
+  // The last upload broke off after it reached the bank, and the delivery list cannot be had.
+  depositBatch(tomorrow(), {"30100000011"});
+  sendBrokenAfterUpload();
+  bank_->listCode = -1;
+
+  messages_.answerNo();
+  auto logic = console(Mode::Send);
+  TfmEdi form(*logic);
+  form.show();
+  QTRY_VERIFY(form.started() && !logic->view().busy);
+  EXPECT_EQ(form.messageLine()->text(), QStringLiteral("지난 송신의 전달 여부를 확인할 때까지 송신하지 않습니다."));
+  EXPECT_TRUE(form.messageLine()->styleSheet().contains(QStringLiteral("red")));
+  EXPECT_EQ(shownButtons(form), QStringLiteral("[닫 기]"));
+  EXPECT_EQ(form.grid()->rowCount(), 0);
+  picture(form, QStringLiteral("TfmEdi-send-not-settled.png"));
+}
+
 }  // namespace

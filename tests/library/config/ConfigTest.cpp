@@ -128,15 +128,21 @@ TEST_F(LibraryConfig, NoticesFollowMessageCheckAndReachTheLog) {
   Notifier lines = notifier(true);
   lines.notice("송신파일 Merge 오류로 종료합니다.");
   lines.progress("송신파일 준비중 입니다.");
-  EXPECT_FALSE(lines.confirm("오류를 무시하고 계속 송신하시겠습니까?", true, false)) << "no box waits unattended";
+  // MESSAGECHECK leaves questions to the person at the window; only a run nobody attends
+  // answers by itself.
+  messages.answerYes();
+  EXPECT_TRUE(lines.confirm("출력하지 않는 설정에서도 묻습니까?", true));
+  lines.setUnattended(false);
+  EXPECT_FALSE(lines.confirm("오류를 무시하고 계속 송신하시겠습니까?", true)) << "no box waits unattended";
   log.close();
 
-  EXPECT_EQ(messages.log(), QStringList({"information: 사용자ID가 등록되지 않았습니다."}));
+  EXPECT_EQ(messages.log(), QStringList({"information: 사용자ID가 등록되지 않았습니다.",
+                                         "confirm(Yes): 출력하지 않는 설정에서도 묻습니까?"}));
   EXPECT_EQ(sink.lines, QStringList({"송신파일 Merge 오류로 종료합니다.", "송신파일 준비중 입니다.",
                                      "오류를 무시하고 계속 송신하시겠습니까? [아니오]"}));
   const QByteArray logged = read(result() + "/20081105.log");
   EXPECT_EQ(logged, logBytes("사용자ID가 등록되지 않았습니다.\n송신파일 Merge 오류로 종료합니다.\nMSG: 송신파일 준비중 입니다.\n"
-                             "오류를 무시하고 계속 송신하시겠습니까?\n",
+                             "출력하지 않는 설정에서도 묻습니까?\n오류를 무시하고 계속 송신하시겠습니까?\n",
                              true));
   EXPECT_TRUE(logged.contains("\r\n")) << "CR LF";
 

@@ -1,4 +1,5 @@
 #include <QDateTime>
+#include <QDir>
 
 #include "common/Cp949.h"
 #include "common/FixedField.h"
@@ -141,6 +142,20 @@ TEST_F(MailboxReceive, DamagedHeadersStopAndKeepTheBatch) {
   EXPECT_EQ(process(false), kBatchMissing);
   EXPECT_EQ(messages.texts("information"),
             QStringList({"수신파일(edibatch) Size가 0입니다.", "수신파일(edibatch) Size가 0입니다."}));
+}
+
+TEST_F(MailboxReceive, ADocumentThatCannotBeStoredFailsTheReceiveAndKeepsTheBatch) {
+  // The receive folder holds a folder where the second document's file would go.
+  const QByteArray bytes = doc("BANK001", "DOCA", "body A\r\n") + doc("BANK001", "DOCB", "body B\r\n");
+  ASSERT_TRUE(QDir().mkpath(recv() + "/DOCB"));
+  for (bool append : {false, true}) {
+    SCOPED_TRACE(append ? "appending" : "replacing");
+    QFile::remove(recv() + "/DOCA");
+    batch(bytes);
+    EXPECT_EQ(process(append), kCopyFailed);
+    EXPECT_TRUE(messages.last().contains("[AppendProc]")) << qPrintable(messages.last());
+    EXPECT_EQ(read(recv() + "/EDIBATCH"), bytes);
+  }
 }
 
 TEST_F(MailboxReceive, NamesFromTheNetworkStayBareFileNames) {

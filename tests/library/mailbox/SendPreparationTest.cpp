@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "library/config/Settings.h"
 #include "library/mailbox/Envelope.h"
 #include "library/mailbox/SendPreparation.h"
@@ -36,8 +38,10 @@ class MailboxSend : public LibraryFixture {
     s.headerValCheck = true;
     return s;
   }
-  PrepareResult prepare(const SendSettings& s, bool messageCheck = false, bool sendReceive = false) {
+  PrepareResult prepare(const SendSettings& s, bool messageCheck = false, bool sendReceive = false,
+                        std::optional<bool> unattendedAnswer = std::nullopt) {
     tessel::Notifier n = notifier(messageCheck);
+    if (unattendedAnswer) n.setUnattended(*unattendedAnswer);
     SendPreparation p(s, n, [this](const QString& dir) { viewerShown << dir; });
     return p.run(sendReceive);
   }
@@ -118,17 +122,32 @@ TEST_F(MailboxSend, ErrorCheckFilesTheFaultyDocumentAwayAndAsksOnce) {
                                          "confirm(Yes): 오류를 무시하고 계속 송신하시겠습니까?"}));
   EXPECT_EQ(viewerShown, QStringList({result()}));
 
-  // Answering No stops; unattended (MESSAGECHECK) the good files go out and the log is shown as lines.
+  // Answering No stops.
   write(send() + "/B.TXT", document("beta", 'N', "WRONG01"));
   messages.clear();
   messages.answerNo();
   EXPECT_EQ(prepare(s).code, kHeaderCheckFailed);
   EXPECT_EQ(messages.last(), "information: 송신파일 헤더정보 검사 오류로 종료합니다.(004)");
+
+  // MESSAGECHECK turns the notices and the log into status lines; the question is still asked.
   write(send() + "/B.TXT", document("beta", 'N', "WRONG01"));
   messages.clear();
+  sink.lines.clear();
+  messages.answerYes();
   EXPECT_TRUE(prepare(s, true).ok);
-  EXPECT_TRUE(messages.log().isEmpty());
+  EXPECT_EQ(messages.log(), QStringList{"confirm(Yes): 오류를 무시하고 계속 송신하시겠습니까?"});
   EXPECT_TRUE(sink.lines.contains(" B.TXT => 송신자ID (WRONG01   )가 틀립니다. [003]")) << qPrintable(sink.lines.join('\n'));
+
+  // Nobody attends: the question takes the run's answer, No unless it was given Yes.
+  for (bool answer : {false, true}) {
+    write(send() + "/B.TXT", document("beta", 'N', "WRONG01"));
+    messages.clear();
+    sink.lines.clear();
+    EXPECT_EQ(prepare(s, true, false, answer).ok, answer);
+    EXPECT_TRUE(messages.log().isEmpty());
+    EXPECT_TRUE(sink.lines.contains(answer ? "오류를 무시하고 계속 송신하시겠습니까? [예]" : "오류를 무시하고 계속 송신하시겠습니까? [아니오]"))
+        << qPrintable(sink.lines.join('\n'));
+  }
 
   // Every file faulty.
   QDir(send()).removeRecursively();

@@ -98,10 +98,14 @@ class SessionDriverTest : public LibraryFixture {
   };
 
   // Opens, starts and closes one session as the window does.
-  Run run(User& user, Mode mode, const Conditions& conditions = Conditions::defaults(Mode::ReReceive, 2025, 1, 2)) {
+  // `unattended`: nobody attends the window, and its questions take this answer.
+  Run run(User& user, Mode mode, const Conditions& conditions = Conditions::defaults(Mode::ReReceive, 2025, 1, 2),
+          std::optional<bool> unattended = std::nullopt) {
     NoDialupLinks none;
     SessionSetup setup(user.app, messages, none, mode);
     setup.now = [] { return kNow; };
+    setup.unattended = unattended.has_value();
+    setup.unattendedAnswer = unattended.value_or(false);
     setup.modemFallbackMilliseconds = 0;
     SessionDriver driver(setup, view);
     Run r;
@@ -373,14 +377,29 @@ TEST_F(SessionDriverTest, NoTransportConfiguredAsksToSetUp) {
   EXPECT_TRUE(r.opened);
   EXPECT_EQ(r.receive, 0);
 
-  // With MESSAGECHECK nobody is asked: the question is a status line answered No.
+  // MESSAGECHECK turns notices into status lines, not questions: the user is still asked.
   alpha.app.remove(kComm, "COM-TYPE");
   alpha.app.writeInt(kUserInfo, "MESSAGECHECK", 1);
   messages.clear();
+  messages.answerNo();
   view = {};
   EXPECT_FALSE(run(alpha, Mode::Send).opened);
-  EXPECT_TRUE(messages.log().isEmpty());
-  EXPECT_EQ(view.lines, QStringList{"환경설정이 되어있지 않습니다.\n 설정하시겠습니까? [아니오]"});
+  EXPECT_EQ(messages.log(), QStringList{"confirm(Yes): 환경설정이 되어있지 않습니다.\n 설정하시겠습니까?"});
+
+  // Nobody attends: the question is a status line with the run's answer, No unless given Yes,
+  // and no dialog is opened even then.
+  for (bool answer : {false, true}) {
+    messages.clear();
+    view = {};
+    view.envSetup = [] {
+      ADD_FAILURE() << "a dialog nobody can fill in";
+      return false;
+    };
+    EXPECT_EQ(run(alpha, Mode::Send, Conditions::defaults(Mode::ReReceive, 2025, 1, 2), answer).opened, answer);
+    EXPECT_TRUE(messages.log().isEmpty());
+    EXPECT_EQ(view.lines.value(0), answer ? QStringLiteral("환경설정이 되어있지 않습니다.\n 설정하시겠습니까? [예]")
+                                          : QStringLiteral("환경설정이 되어있지 않습니다.\n 설정하시겠습니까? [아니오]"));
+  }
 }
 
 TEST_F(SessionDriverTest, NoticeAndUpgradeFilesAtTheClose) {

@@ -108,10 +108,10 @@ TEST_F(AccountData, BankbookDayTotalsByTransactionCodeInAFileThatMixesKinds) {
                                                  {"Af_Jan_Bu", "+"}, {"Af_Jan", "99"}, {"Ip_P_Id", "김 철 수"}, {"Magam", "1"}});
   historyLines << "E" + QByteArray(197, ' ');
   const QList<QByteArray> receipt = receipts("103000", {{"1001", "가", "10000"}});
-  // S(198) S(78) D(78) D(198)... E(78) ... E(198), and lines of other lengths between.
-  received(QStringLiteral("HY003"), joined({historyLines[0], receipt[0], receipt[1], historyLines[1], "D short line",
+  // S(198) S(78) D(78) D(198)... E(78) ... E(198), and lines of other lengths between documents.
+  received(QStringLiteral("HY003"), joined({"D short line", historyLines[0], receipt[0], receipt[1], historyLines[1],
                                             receipt[2], historyLines[2], historyLines[3], historyLines[4], historyLines[5],
-                                            historyLines[6]}));
+                                            historyLines[6], "another line"}));
   ASSERT_TRUE(process());
   EXPECT_EQ(results_.texts(), (QStringList{"4|가온상사|HY003|1|0", "6|가온상사|HY003|5|0"}));
   // 10 into the deposits of the day, 16 and 17 together, 26 into its own; 12 is not counted.
@@ -143,7 +143,7 @@ TEST_F(AccountData, NotesReceivableWithTheirEndTotals) {
             QStringList{"1|09:30:00|1500000|500000|0|2024-06-30|1990-01-01|가온상사"});
 }
 
-// What a damaged file does: skipped lines, or the whole file left unapplied.
+// What a damaged file does: lines skipped between documents, or the whole file left unapplied.
 TEST_F(AccountData, DamagedFilesApplyWholeOrNotAtAll) {
   const QList<QByteArray> good = receipts("103000", {{"1001", "가", "10000"}, {"1002", "나", "20000"}});
   QList<QByteArray> letters = good;
@@ -154,18 +154,29 @@ TEST_F(AccountData, DamagedFilesApplyWholeOrNotAtAll) {
   cut.removeLast();
   QList<QByteArray> lenient = good;
   lenient[3].replace(6, 5, "ABCDE");  // an E count that is no number counts 0
+  QList<QByteArray> inserted = good, removed = good, lostStart = good;
+  inserted[2].insert(40, '0');
+  removed[1].remove(40, 1);
+  lostStart[0].insert(0, ' ');  // the S line no longer reads as one
   const struct {
     const char* name;
     QByteArray file;
     const char* failure;  // empty: applied
     const char* stored;   // Hyun2 rows afterwards
   } cases[] = {
-      {"letters in an amount", joined(good) + joined(letters), "7번째 줄: Trade_Pay 항목이 금액이 아닙니다", "0"},
-      {"a transaction code that is no number", joined(good) + joined(historyCode), "6번째 줄: Gubun 항목이 숫자가 아닙니다", "0"},
-      {"the document is not ended", joined(good) + joined(cut), "끝(E) 줄이 없는 자료가 있습니다", "0"},
-      {"unknown letters and other lengths are skipped",
-       joined({"X" + good[1].mid(1), good[0], "D" + QByteArray(80, '1'), good[1], good[2], good[3]}), "", "2"},
-      {"an empty line ends the file", joined(good) + "\r\n" + joined(receipts("120000", {{"1001", "가", "1"}})), "", "2"},
+      {"letters in an amount", joined(good) + joined(letters), "7번째 줄(481번째 바이트): Trade_Pay 항목이 금액이 아닙니다", "0"},
+      {"a transaction code that is no number", joined(good) + joined(historyCode), "6번째 줄(521번째 바이트): Gubun 항목이 숫자가 아닙니다", "0"},
+      {"the document is not ended", joined(good) + joined(cut), "CMS자금수납 자료의 끝(E) 줄이 없습니다", "0"},
+      {"unknown letters and other lengths between documents are skipped",
+       joined({"X" + good[1].mid(1), "D" + QByteArray(80, '1'), good[0], good[1], good[2], good[3], "E short"}), "", "2"},
+      {"a byte inserted", joined(inserted), "3번째 줄(239번째 바이트): 줄의 길이가 79바이트입니다. CMS자금수납 자료의 줄은 78바이트여야",
+       "0"},
+      {"a byte removed", joined(removed), "2번째 줄(159번째 바이트): 줄의 길이가 77바이트입니다.", "0"},
+      {"a D line without its S line", joined(lostStart), "2번째 줄(82번째 바이트): CMS자금수납 자료(D) 줄 앞에 시작(S) 줄이 없습니다",
+       "0"},
+      {"an empty line ends the file", joined(good) + "\r\n\r\n\x1a", "", "2"},
+      {"but nothing may follow it", joined(good) + "\r\n" + joined(receipts("120000", {{"1001", "가", "1"}})),
+       "5번째 줄(321번째 바이트): 빈 줄 뒤에 자료가 더 있습니다.", "0"},
       {"lenient counts of fund receipts", joined(lenient), "", "2"},
   };
   for (const auto& c : cases) {

@@ -51,8 +51,8 @@ TEST_F(ProcessCli, AFailureIsReportedAndAppliesNothingOfItsFile) {
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.out, QString());
   EXPECT_EQ(run.err, QStringLiteral("수신 자료 처리중 오류가 발생하였습니다.\n"
-                                    "[수신자료] 수신 파일 \"HY001\"을 처리할 수 없습니다.\n"
-                                    "2번째 줄: Trade_Pay 항목이 금액이 아닙니다 (\"00000ABC000\").\n"));
+                                    "[수신자료] 수신 파일 \"HY001\"을 처리할 수 없습니다. 이 파일의 자료는 반영하지 않았습니다.\n"
+                                    "2번째 줄(81번째 바이트): Trade_Pay 항목이 금액이 아닙니다 (\"00000ABC000\").\n"));
   EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Hyun1")), QStringList{"0"});
 }
 

@@ -201,13 +201,13 @@ TEST_F(TransferResults, DamagedFilesApplyWholeOrNotAtAll) {
        },
        true, ""},
       {"letters in an amount", [](QList<QByteArray> r) { r[3].replace(42, 13, "00000000003O0"); return r; }, false,
-       "4번째 레코드: 이체금액 항목이 숫자가 아닙니다 (\"00000000003O0\")."},
+       "4번째 줄(601번째 바이트): 이체금액 항목이 숫자가 아닙니다 (\"00000000003O0\")."},
       {"letters in a sequence number", [](QList<QByteArray> r) { r[1].replace(1, 7, "00000A1"); return r; }, false,
-       "2번째 레코드: 일련번호"},
+       "2번째 줄(201번째 바이트): 일련번호"},
       {"a send time that is no time", [](QList<QByteArray> r) { r[4].replace(117, 6, "250000"); return r; }, false,
-       "5번째 레코드: 배치 키의 송신시각"},
+       "5번째 줄(801번째 바이트): 배치 키의 송신시각"},
       {"a byte that is not CP949 text", [](QList<QByteArray> r) { r[2].replace(94, 2, "\xff\xff"); return r; }, false,
-       "3번째 레코드: 한글 코드"},
+       "3번째 줄(401번째 바이트): 한글 코드"},
       {"the file ends without its E record", [](QList<QByteArray> r) { r.removeLast(); return r; }, false,
        "마지막 묶음의 끝(E) 레코드가 없습니다"},
       {"a new section starts before the E record",
@@ -216,7 +216,26 @@ TEST_F(TransferResults, DamagedFilesApplyWholeOrNotAtAll) {
          r << start << good[1] << end;
          return r;
        },
-       false, "6번째 레코드: 앞 묶음의 끝(E) 레코드 없이"},
+       false, "6번째 줄(1001번째 바이트): 앞 묶음의 끝(E) 레코드 없이"},
+      {"a D record repeated", [](QList<QByteArray> r) { r.insert(3, r[2]); return r; }, false,
+       "4번째 줄(601번째 바이트): 일련번호 2의 자료(D) 레코드가 한 묶음에 두 번 있습니다."},
+      {"a batch's records coming back after another batch's",
+       [](QList<QByteArray> r) { r.move(3, 4); return r; }, false,
+       "5번째 줄(801번째 바이트): 묶음번호 1의 자료(D) 레코드가 다른 묶음의 레코드 뒤에 다시 나옵니다."},
+      {"a byte inserted", [](QList<QByteArray> r) { r[2].insert(60, '0'); return r; }, false,
+       "3번째 줄(599번째 바이트): 198바이트 레코드가 끝나는 곳에 줄바꿈(CR LF)이 없습니다."},
+      {"a byte removed", [](QList<QByteArray> r) { r[2].remove(60, 1); return r; }, false,
+       "3번째 줄(598번째 바이트): 레코드가 198바이트가 되기 전에 줄이 바뀝니다."},
+      {"a D record outside a section", [&](QList<QByteArray> r) { r << good[1]; return r; }, false,
+       "7번째 줄(1201번째 바이트): 자료(D) 레코드가 시작(S) 레코드와 끝(E) 레코드 사이에 있지 않습니다."},
+      {"a section of another institution cut before its E record",
+       [&](QList<QByteArray> r) {
+         QByteArray other = start;
+         other.replace(8, 10, "ZZ        ");
+         r << other;
+         return r;
+       },
+       false, "마지막 묶음의 끝(E) 레코드가 없습니다"},
   };
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,11 +258,79 @@ TEST_F(TransferResults, DamagedFilesApplyWholeOrNotAtAll) {
       EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Tong1")), QStringList{"2"});
     }
   }
-  // A last piece shorter than a record (a stray end-of-file byte) ends the file quietly.
+  // A stray end-of-file byte or an empty line after the last record ends the file quietly, and
+  // so does a last record without its CR LF; anything else there is a cut record.
+  for (const QByteArray& tail : {QByteArray("\x1a"), QByteArray("\r\n")}) {
+    results_.lines.clear();
+    received(QStringLiteral("TR001"), joined(good) + tail);
+    EXPECT_TRUE(process());
+    EXPECT_EQ(results_.lines.size(), 2);
+  }
   results_.lines.clear();
-  received(QStringLiteral("TR001"), joined(good) + "\x1a");
+  received(QStringLiteral("TR001"), joined(good).chopped(2));
   EXPECT_TRUE(process());
   EXPECT_EQ(results_.lines.size(), 2);
+  // A cut record at the end, and a file shifted by one byte (read as neither format).
+  const std::pair<QByteArray, const char*> unread[] = {
+      {joined(good) + "E00", "7번째 줄(1201번째 바이트): 파일 끝의 3바이트는 198바이트 레코드가 아닙니다."},
+      {" " + joined(good), "1번째 줄(79번째 바이트): 78바이트 레코드가 끝나는 곳에 줄바꿈(CR LF)이 없습니다."},
+  };
+  for (const auto& [bytes, message] : unread) {
+    received(QStringLiteral("TR001"), bytes);
+    try {
+      process();
+      ADD_FAILURE() << message;
+    } catch (const ProcessingError& e) {
+      EXPECT_TRUE(e.message().contains(QString::fromUtf8(message))) << e.message().toStdString();
+    }
+  }
+}
+
+TEST_F(TransferResults, ScheduledSendsAtTheSameTimeOfDayFindTheirOwnBatch) {
+  // Sent on two days at 09:05:07, each the first batch of its run: only the send date tells
+  // their results apart. The later answer comes first.
+  const QDateTime day1(QDate(2024, 12, 14), QTime(9, 5, 7)), day2(QDate(2024, 12, 15), QTime(9, 5, 7));
+  for (const char* kind : {"Tong1", "Apt1"}) {
+    SCOPED_TRACE(kind);
+    const bool deposit = QByteArray(kind) == "Tong1";
+    const QString h = QString::fromLatin1(kind), d = deposit ? QStringLiteral("Tong2") : QStringLiteral("Apt2");
+    const QString code = deposit ? QStringLiteral("D1") : QStringLiteral("A1");
+    const QString file = deposit ? QStringLiteral("Tong1_1") : QStringLiteral("Apt_1");
+    const QString id = deposit ? QStringLiteral("TongID") : QStringLiteral("AptID");
+    const qint64 first = header(h, code, QStringLiteral("2024-12-16"));
+    detail(d, first, QStringLiteral("04"), QStringLiteral("1000"), 100);
+    detail(d, first, QStringLiteral("04"), QStringLiteral("1001"), 100);
+    const QByteArray answer1 = bankAnswer(generateAndSend(h, day1).value(file));
+    const qint64 second = header(h, code, QStringLiteral("2024-12-16"));
+    detail(d, second, QStringLiteral("04"), QStringLiteral("2000"), 200);
+    const QByteArray answer2 = bankAnswer(generateAndSend(h, day2).value(file));
+    received(deposit ? QStringLiteral("TR001") : QStringLiteral("AR001"), answer2 + answer1);
+    results_.lines.clear();
+    InboundRun r = inbound();
+    ASSERT_TRUE(deposit ? ProcessDepositResults(r) : ProcessAptResults(r));
+    EXPECT_EQ(rows(QStringLiteral("SELECT %1, SendDate, State, E1TotNo, E1TotMon FROM %2 ORDER BY %1").arg(id, h)),
+              (QStringList{QStringLiteral("%1|2024-12-14|3|2|200").arg(first), QStringLiteral("%1|2024-12-15|3|1|200").arg(second)}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(h)), QStringList{"2"}) << "no header was made up";
+  }
+}
+
+TEST_F(TransferResults, AKeyThatStillFitsTwoBatchesAppliesNothing) {
+  a_ = header(QStringLiteral("Tong1"), QStringLiteral("D1"), QStringLiteral("2024-05-20"));
+  detail(QStringLiteral("Tong2"), a_, QStringLiteral("04"), QStringLiteral("1000"), 100);
+  const QByteArray answer = bankAnswer(generateAndSend(QStringLiteral("Tong1"), generationTime()).value(QStringLiteral("Tong1_1")));
+  // A copy of the batch with the same stamps (made by hand, or restored beside it).
+  connection().execOrThrow(QStringLiteral("INSERT INTO Tong1 (TongID, GiganID10, IcheDate, SendDate, Stime, DataNo, State) "
+                                          "SELECT TongID + 1, GiganID10, IcheDate, SendDate, Stime, DataNo, State FROM Tong1"));
+  received(QStringLiteral("TR001"), answer);
+  try {
+    process();
+    ADD_FAILURE() << "applied to one of two batches";
+  } catch (const ProcessingError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("2024-05-17 09:05:07에 송신한 묶음번호 1의 이체자료가 둘 이상 있어 어느 자료의 결과인지 알 수 "
+                                                    "없습니다.")))
+        << e.message().toStdString();
+  }
+  EXPECT_EQ(rows(QStringLiteral("SELECT State FROM Tong1 UNION ALL SELECT State FROM Tong2")), (QStringList{"2", "2", "2"}));
 }
 
 TEST_F(TransferResults, AFailureEndsTheProcessingAndKeepsTheFilesAppliedBefore) {

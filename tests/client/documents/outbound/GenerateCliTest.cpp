@@ -70,16 +70,28 @@ TEST_F(OutboundCli, WritesTheDocumentsAndPrintsOneLinePerBatch) {
   EXPECT_EQ(sendFiles(), (QStringList{"Register_1", "Tong1_1", "Tong1_2", "Tong21_1"}));
 }
 
-TEST_F(OutboundCli, AFailureIsReportedAndLeavesTheSendFolderEmpty) {
+TEST_F(OutboundCli, AKindThatCannotBeMadeIsReportedAndTheOthersAreWritten) {
   header(QStringLiteral("Tong1"), QStringLiteral("D1"), QStringLiteral("2024-05-20"));
   header(QStringLiteral("Tong21"), QStringLiteral("W9"), QStringLiteral("2024-05-20"));
-  const CliRun run = runFbtarnCli(kAt);
+  CliRun run = runFbtarnCli(kAt);
   EXPECT_EQ(run.code, 1);
   EXPECT_EQ(run.out, QStringLiteral("1\t가온상사\tTG001\t0\t0\n"));
-  EXPECT_EQ(run.err, QStringLiteral("송신 자료 생성중 오류가 발생하였습니다.\n"
-                                    "[대량출금] 기관코드 \"W9\"의 이용기관 정보가 없어 송신 자료를 만들 수 없습니다.\n"
+  EXPECT_EQ(run.err, QStringLiteral("오류: [대량출금] 기관코드 \"W9\"의 이용기관 정보가 없어 송신 자료를 만들 수 없습니다.\n"
                                     "환경설정의 이용자설정에서 기관을 등록한 뒤 다시 송신하십시오.\n"));
+  EXPECT_EQ(sendFiles(), QStringList{"Tong1_1"});
+
+  // Nothing can be made at all: the folder stays empty.
+  connection().execOrThrow(QStringLiteral("DELETE FROM Tong1"));
+  run = runFbtarnCli(kAt);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(run.err.startsWith(QStringLiteral("송신 자료 생성중 오류가 발생하였습니다.\n[대량출금] 기관코드 \"W9\""))) << run.err.toStdString();
   EXPECT_TRUE(sendFiles().isEmpty());
+
+  // While a send that was cut off waits to be settled, nothing is stamped anew.
+  home_->write(QStringLiteral("Data/SendIntent.dat"), "FbTarn send intent 1\r\n");
+  run = runFbtarnCli(kAt);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(run.err.startsWith(QStringLiteral("지난 송신이 중단된 채 정리되지 않았습니다."))) << run.err.toStdString();
 }
 
 TEST_F(OutboundCli, UsageErrors) {

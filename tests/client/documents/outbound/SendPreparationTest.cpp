@@ -41,13 +41,16 @@ class OutboundPreparation : public OutboundTest {
     FixedClock clock(at);
     OutboundRun r(connection(), report_, at, send_, QStringLiteral("FBUSER1"));
     r.chooseDivisor = [] { return 1009; };
+    failures_.clear();
     const bool written = generateSendDocuments(r, clock, messages_);
     withdrawalRows_ = r.withdrawalRowsWritten;
+    failures_ = r.failures;
     return written;
   }
 
   ScriptedMessages messages_;
   bool withdrawalRows_ = false;
+  QStringList failures_;
 };
 
 const QDateTime kFriday(QDate(2024, 5, 17), QTime(9, 5, 7));
@@ -91,13 +94,25 @@ TEST_F(OutboundPreparation, ConsentRequestsOnlyWhenExchangedAndBeforeTheCutOff) 
   }
 }
 
-TEST_F(OutboundPreparation, AFailureLeavesNoPartOfASendInTheFolder) {
+TEST_F(OutboundPreparation, AKindThatFailsStopsAloneAndNoPartOfItIsLeft) {
+  // The apartment institution has no document name: that kind stays waiting, unstamped, and the
+  // others are written.
   connection().execOrThrow(QStringLiteral("UPDATE UserCode SET APOUT = ''"));
-  EXPECT_THROW(generate(kFriday), GenerationError);
-  EXPECT_TRUE(sendFiles().isEmpty());
-  // The apartment batch was not stamped; the kinds before it were and are written again next
-  // time.
+  EXPECT_TRUE(generate(kFriday));
+  EXPECT_EQ(sendFiles(), (QStringList{"Register_1", "Tong1_1", "Tong21_1"}));
+  ASSERT_EQ(failures_.size(), 1);
+  EXPECT_TRUE(failures_.front().startsWith(QStringLiteral("[아파트뱅킹] 기관코드 \"A1\""))) << failures_.front().toStdString();
   EXPECT_EQ(rows(QStringLiteral("SELECT DataNo FROM Apt1")), QStringList{"<null>"});
+
+  // No kind can be made: the run fails with every reason and leaves no part of a send.
+  connection().execOrThrow(QStringLiteral("UPDATE UserCode SET TONGOUT = '', TONG2OUT = '', TRegisterOUT = ''"));
+  try {
+    generate(kFriday);
+    ADD_FAILURE() << "nothing could be made, yet no failure";
+  } catch (const GenerationError& e) {
+    EXPECT_EQ(e.message().count(QStringLiteral("기관코드")), 4) << e.message().toStdString();
+  }
+  EXPECT_TRUE(sendFiles().isEmpty());
 }
 
 TEST_F(OutboundPreparation, NothingToSend) {
