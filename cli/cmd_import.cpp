@@ -23,30 +23,6 @@ namespace {
 
 using batches::BatchKind;
 
-// The console says what a long run is doing now and then, not row by row.
-class QuietWait final : public Messages {
- public:
-  explicit QuietWait(Messages& inner) : inner_(inner) {}
-  void information(const QString& t) override { inner_.information(t); }
-  void error(const QString& t) override { inner_.error(t); }
-  bool confirm(const QString& t, bool y) override { return inner_.confirm(t, y); }
-  MsgButton question(const QString& t, MsgButtons b, MsgButton d) override { return inner_.question(t, b, d); }
-  MsgButton box(const QString& t, const QString& c, MsgIcon i, MsgButtons b, MsgButton d) override {
-    return inner_.box(t, c, i, b, d);
-  }
-  void showWait(const QString&) override {}
-  void showProgress(const QString& t, int l, int h, bool c) override { inner_.showProgress(t, l, h, c); }
-  void stepProgress() override { inner_.stepProgress(); }
-  void closeWait() override { inner_.closeWait(); }
-  std::optional<QString> inputText(const QString& c, const QString& l, const QString& v) override { return inner_.inputText(c, l, v); }
-  std::optional<QString> inputSecret(const QString& c, const QString& l, const QString& p) override {
-    return inner_.inputSecret(c, l, p);
-  }
-
- private:
-  Messages& inner_;
-};
-
 const BatchKind* kindNamed(const QString& name) {
   for (batches::KindId id : {batches::KindId::Deposit, batches::KindId::Withdrawal, batches::KindId::Apartment})
     if (BatchKind::of(id).name() == name) return &BatchKind::of(id);
@@ -113,7 +89,7 @@ int runImport(CliContext& context, const QStringList& args) {
   if (!found) return context.fail(cli::plainText(found.text()));
   if (!layout) return context.fail(QStringLiteral("자료변환 설정이 없습니다: %1").arg(layoutName));
 
-  QuietWait messages(context.messages());
+  SparseWait messages(context.messages());
   const KontraLibrary kontra(QCoreApplication::applicationDirPath());
   const AccountChecks accounts(kontra, context.folders());
   const ActivityLog log(context.folders().program, context.clock());

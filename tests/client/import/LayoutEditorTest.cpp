@@ -28,7 +28,7 @@ struct Editor {
     };
     s.prepareFile = [this](const QString& chosen) {
       prepared << chosen;
-      return chosen;
+      return replacement.isNull() ? chosen : replacement;
     };
     return s;
   }
@@ -46,6 +46,7 @@ struct Editor {
   LayoutEditor editor;
   std::vector<imports::ImportGrid> previewed;
   QStringList prepared;
+  QString replacement;  // what prepareFile makes of the chosen file (a payroll file's conversion)
   bool applyPreview = true;
 };
 
@@ -205,6 +206,24 @@ TEST(LayoutEditor, ConvertPreviewsTheFileAndEndsTheDialog) {
   EXPECT_TRUE(e.editor.accepted());
   EXPECT_EQ(e.editor.salaryIndex(), 1);
   EXPECT_EQ(e.editor.file(), f.home.path("pay.txt"));
+
+  // A payroll file stands for its conversion: the sample and the preview show the converted
+  // file; a failed conversion leaves no file chosen.
+  Editor payroll(f);
+  payroll.editor.selectLayout(0);
+  f.home.write("Temp/FJiro.tmp", "13" + fixed::left(QStringLiteral("박"), 8) + "\r\n");
+  payroll.replacement = f.home.path("Temp/FJiro.tmp");
+  f.choosers.choose(f.home.path("FJiro.dat"));
+  EXPECT_TRUE(payroll.editor.convert());
+  EXPECT_EQ(payroll.prepared, QStringList{f.home.path("FJiro.dat")});
+  EXPECT_EQ(payroll.editor.file(), f.home.path("Temp/FJiro.tmp"));
+  EXPECT_TRUE(payroll.editor.sampleText().value(2).startsWith("13박"));
+  EXPECT_EQ(payroll.previewed.at(0).rows, (QList<QStringList>{{"13", "박"}}));
+  Editor failed(f);
+  failed.replacement = "";
+  f.choosers.choose(f.home.path("FJIRO.DAT"));
+  EXPECT_FALSE(failed.editor.chooseFile());
+  EXPECT_EQ(failed.editor.file(), "");
 }
 
 TEST(TextPreview, HeadingsOnlyAmongTheFirstTenLines) {
