@@ -25,11 +25,11 @@ void prepare(const TempHome& home) {
   ASSERT_TRUE(FirmSettings(home.path("Firm.ini")).setAccountCheck(false));
   db::TDM1 data(home.program() + "Data/", binFolder() + "/BlankDB.bin");
   ASSERT_TRUE(data.openAndUpgrade(data.dataFolder()));
-  for (const QString& s : {
+  for (const char* s : {
            "INSERT OR REPLACE INTO CodeV (Id, Name) VALUES ('01', '급여')",
            "INSERT OR REPLACE INTO CodeT (Id, Name) VALUES ('01', '관리비')",
            "INSERT OR REPLACE INTO BankCode (Id, Name) VALUES ('11', '가온'), ('04', '국민'), ('88', '신한')",
-           "INSERT INTO UserCode (Name, TOID, TOID210) VALUES ('가온상사', 'GIGAN001', '000001')",
+           "INSERT INTO UserCode (Name, TOID10, TOID210) VALUES ('가온상사', 'GIGAN001', '000001')",
            "INSERT INTO Tong1 (TongID, GiganID10, IcheDate, State) VALUES (1, 'GIGAN001', '2024-03-14', 1), "
            "(3, 'GIGAN001', '2024-03-14', 2)",
            "INSERT INTO Tong21 (TongID, GiganID10, IcheDate, State) VALUES (2, '000001', '2024-03-14', 1)",
@@ -37,7 +37,7 @@ void prepare(const TempHome& home) {
            "IcheMoneyS, IcheMoneyN, NapbuNoS, NapbuNoN, ChunDateS, ChunDateN, KitaS, KitaN) "
            "VALUES ('거래처', 0, 1, 3, 4, 10, 14, 10, 24, 15, 39, 14, 53, 2, 0, 0, 0, 0)",
        })
-    ASSERT_TRUE(data.connection().exec(s)) << s.toStdString();
+    ASSERT_TRUE(data.connection().exec(QString::fromUtf8(s))) << s;
 }
 
 QByteArray record(const QString& bank, const QString& payer, const QString& amount) {
