@@ -70,6 +70,10 @@ std::optional<ConsentPreview> checkConsentGrid(AppContext& context, consent::Con
   }
 }
 
+consent::ImportOutcome importPreview(consent::ConsentRegister& screen, const ConsentPreview& preview) {
+  return screen.importRows(previewRows(preview), consentLayoutName(), preview.grid().sheetRows);
+}
+
 int runConsentImport(AppContext& context, consent::ConsentRegister& screen, const PreviewDialog& preview) {
   const QString file = context.choosers.openFile(QStringLiteral("엑셀파일 선택"), context.folders.program, consentWorkbookFilter());
   ImportGrid grid;
@@ -77,7 +81,7 @@ int runConsentImport(AppContext& context, consent::ConsentRegister& screen, cons
   if (!readWorkbookGrid(file, 10, context.messages, &grid)) return 0;
   std::optional<ConsentPreview> checked = checkConsentGrid(context, screen, std::move(grid));
   if (!checked || !preview(*checked) || !checked->canApply()) return 0;
-  return screen.importRows(previewRows(*checked), consentLayoutName()).appended;
+  return importPreview(screen, *checked).appended;
 }
 
 }  // namespace imports

@@ -55,7 +55,7 @@ int importConsentThroughLayouts(AppContext& context, consent::ConsentRegister& s
   }
   if (!dialogs.layout(editor) || !editor.accepted() || !checked) return 0;
   const QString layoutName = editor.acceptedWorkbook() ? consentLayoutName() : editor.layout().name;
-  return screen.importRows(previewRows(*checked), layoutName).appended;
+  return screen.importRows(previewRows(*checked), layoutName, checked->grid().sheetRows).appended;
 }
 
 }  // namespace imports
