@@ -25,7 +25,9 @@ std::optional<LivestockAnswer> parseLivestockAnswer(const QString& line) {
   a.oldAccount = line.mid(3, 13).trimmed();
   a.bankCode = line.mid(32, 2);
   a.newAccount = (a.bankCode == QStringLiteral("11") ? line.mid(19, 12) : line.mid(17, 14)).trimmed();
-  if (a.oldAccount.isEmpty() || a.newAccount.isEmpty() || a.bankCode.trimmed().size() != 2) return std::nullopt;
+  auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+  const bool bankDigits = a.bankCode.size() == 2 && digit(a.bankCode.at(0)) && digit(a.bankCode.at(1));
+  if (a.oldAccount.isEmpty() || a.newAccount.isEmpty() || !bankDigits) return std::nullopt;
   return a;
 }
 
@@ -56,8 +58,11 @@ int requestLivestockConversion(Messages& messages, db::Connection& connection, c
     messages.error(QStringLiteral("\"%1\" 파일을 만들 수 없습니다.\r%2").arg(QDir::toNativeSeparators(path), file.errorString()));
     return 0;
   }
-  messages.information(QStringLiteral("축협계좌 %1건의 변환 요청 파일을 만들었습니다.\r다음 송신 때 함께 보내집니다.")
-                           .arg(lines.size()));
+  // Only what was done is said: the send step of the console clears the send folder before it
+  // writes the batches, so the file is not promised to travel with the next transmission.
+  messages.information(QStringLiteral("축협계좌 %1건의 변환 요청 파일을 만들었습니다.\r%2")
+                           .arg(lines.size())
+                           .arg(QDir::toNativeSeparators(path)));
   return lines.size();
 }
 

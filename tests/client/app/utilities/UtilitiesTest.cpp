@@ -204,8 +204,8 @@ TEST_F(Livestock, TheRequestListsEveryLivestockAccountAfterAsking) {
   messages.answer(MsgButton::Ok);
   EXPECT_EQ(requestLivestockConversion(messages, data.connection(), folders.program), 2);
   EXPECT_EQ(home.read("Send/Convert"), golden("livestock-request.txt"));
-  EXPECT_EQ(messages.log().size(), 2);
-  EXPECT_EQ(messages.log().front(), question);
+  EXPECT_EQ(messages.log(), (QStringList{question, QStringLiteral("information: 축협계좌 2건의 변환 요청 파일을 만들었습니다.\r") +
+                                                         QDir::toNativeSeparators(home.path("Send/Convert"))}));
 }
 
 TEST_F(Livestock, NoLivestockAccountWritesNoRequest) {
@@ -228,6 +228,7 @@ TEST_F(Livestock, TheAnswerIsReadByPositions) {
       {"D1630199887766   12345678901234 20", QStringList{"30199887766", "20", "12345678901234"}},
       {"D163011234567890 00123456789012 1", std::nullopt},  // cut short
       {"D16              00123456789012 11", std::nullopt},  // no old account
+      {"D163011234567890 00123456789012 1 ", std::nullopt},  // no bank code
   };
   for (const Case& c : cases) {
     const auto a = parseLivestockAnswer(c.line);
