@@ -19,6 +19,9 @@ ReportFixture::ReportFixture()
            "INSERT INTO UserCode (Name, APID10) VALUES ('한빛아파트', 'APT001')",
            "DELETE FROM BankCode",
            "INSERT INTO BankCode (Id, Name) VALUES ('11', '가온중앙회'), ('12', '가온조합'), ('04', '국민'), ('20', '우리')",
+           // The reports' tests name codes of their own, not a new installation's starter codes.
+           "DELETE FROM CodeV", "DELETE FROM CodeT", "DELETE FROM CodeE", "DELETE FROM CodeF", "DELETE FROM CodeG",
+           "DELETE FROM CodeH", "DELETE FROM CodeI", "DELETE FROM CodeJ", "DELETE FROM CodeK",
            "INSERT INTO CodeV (Id, Name) VALUES ('01', '급여')",
            "INSERT INTO CodeT (Id, Name) VALUES ('01', '관리비')",
            "INSERT OR REPLACE INTO CodeS (Id, Name) VALUES ('Y', '정상'), ('N', '불능'), ('Z', '미처리')",
