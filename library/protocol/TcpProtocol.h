@@ -61,6 +61,7 @@ class TcpProtocol {
   bool cancelled();
   bool prepareTexts();
   int keyExchange();
+  int trustKey(const crypto::ServerKey& key);
   int login();
   void logout();
   int sendDocument(const QByteArray& document);

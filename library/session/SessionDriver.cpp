@@ -10,7 +10,9 @@
 #include "library/mailbox/MailboxFiles.h"
 #include "library/mailbox/RegistryUpdate.h"
 #include "library/mailbox/ResultList.h"
+#include "library/config/ServerKeys.h"
 #include "library/protocol/ProtocolErrors.h"
+#include "library/protocol/ServerKeyCheck.h"
 #include "library/protocol/TcpProtocol.h"
 
 namespace session {
@@ -26,10 +28,26 @@ QString stopped(const char* what, const protocol::TcpProtocol& p) {
   return QString::fromUtf8(what) + u'\n' + p.errorText();
 }
 
+// The conversation's view of the keys remembered in the library settings.
+class RegistryPins final : public protocol::ServerKeyPins {
+ public:
+  explicit RegistryPins(tessel::TesselApp& app) : keys_(app) {}
+  QString pinned(const QString& host, int port) const override { return keys_.pinned(tessel::serverName(host, port)); }
+  bool pin(const QString& host, int port, const QString& fingerprint) override {
+    return keys_.pin(tessel::serverName(host, port), fingerprint);
+  }
+  void offered(const QString& host, int port, const QString& fingerprint) override {
+    keys_.offer(tessel::serverName(host, port), fingerprint);
+  }
+
+ private:
+  tessel::ServerKeys keys_;
+};
+
 }  // namespace
 
 SessionDriver::SessionDriver(SessionSetup setup, SessionView& view)
-    : setup_(std::move(setup)), view_(view) {
+    : setup_(std::move(setup)), view_(view), pins_(std::make_unique<RegistryPins>(setup_.app)) {
   load();
 }
 
@@ -133,6 +151,7 @@ protocol::ProtocolSettings SessionDriver::protocolSettings(const tessel::Transpo
   s.outFolder = user_.sendDir.trimmed().isEmpty() ? QString() : tessel::outFolder(user_.sendDir);
   s.receiveFolder = tessel::folderPath(user_.recvDir);
   s.resultFolder = resultDir();
+  s.pins = pins_.get();
   return s;
 }
 

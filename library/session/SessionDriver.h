@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -129,6 +130,7 @@ class SessionDriver final : public protocol::ProtocolHooks {
   bool closed_ = false;
   mailbox::ReceiveFlags flags_;
   std::vector<SentFile> sentFiles_;
+  std::unique_ptr<protocol::ServerKeyPins> pins_;  // the server keys of the library settings
 };
 
 }  // namespace session
