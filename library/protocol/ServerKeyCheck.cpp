@@ -1,6 +1,7 @@
 #include "library/protocol/ServerKeyCheck.h"
 
 #include <QCryptographicHash>
+#include <QStringList>
 
 namespace protocol {
 
