@@ -168,6 +168,7 @@ int TcpProtocol::keyExchange() {
 // Nothing is sealed to a key that is weak or that differs from the one remembered for this
 // server: the session key, and with it the password, would be readable by whoever holds it.
 int TcpProtocol::trustKey(const crypto::ServerKey& key) {
+  keyTrust_ = KeyTrust::Unchecked;
   if (const QString weak = weakKeyText(key); !weak.isEmpty()) {
     serverMessage_ = weak;
     return code::kWeakServerKey;
@@ -180,9 +181,13 @@ int TcpProtocol::trustKey(const crypto::ServerKey& key) {
   if (pinned.isEmpty()) {
     if (settings_.pins->pin(host, port, offered))
       hooks_.status(QStringLiteral("서버(%1:%2)의 암호화 키를 처음 확인하여 저장했습니다: %3").arg(host).arg(port).arg(offered));
+    keyTrust_ = KeyTrust::FirstUse;
     return 0;
   }
-  if (pinned == offered) return 0;
+  if (pinned == offered) {
+    keyTrust_ = KeyTrust::Pinned;
+    return 0;
+  }
   settings_.pins->offered(host, port, offered);
   serverMessage_ = changedKeyText(host, port, pinned, offered);
   return code::kServerKeyChanged;

@@ -243,6 +243,7 @@ SessionDriver::TcpEnd SessionDriver::tcpSession(bool ppp) {
   if (receivesDocuments(mode)) {
     protocol::TcpProtocol conversation(settings, hooks);
     const int r = conversation.receiveMessages(request);
+    serverTrusted_ = conversation.keyTrust() == protocol::TcpProtocol::KeyTrust::Pinned;
     if (r == protocol::code::kNothingWaiting) {
       notifier_->notice(QStringLiteral("수신받을 문서가 없습니다."));
       outcome.nothingWaiting = true;
@@ -277,6 +278,9 @@ SessionDriver::TcpEnd SessionDriver::tcpSession(bool ppp) {
 }
 
 void SessionDriver::modemSession() {
+  // The modem road dials the operator's own number and exchanges no server key: its documents
+  // are taken as before.
+  serverTrusted_ = true;
   const ModemRun run = setup_.links.runModemSession(*this, tessel::comm::ModemSettings::read(setup_.app));
   if (!run.portOpened) {
     notifier_->notice(QStringLiteral("포트오픈 : 포트 열기 실패입니다.[IC]"));
@@ -355,12 +359,15 @@ bool SessionDriver::close() {
   }
   if (closed_) return true;
   closed_ = true;
+  if (flags_.notice && ask(QStringLiteral("공지사항을 보시겠습니까?")) && !setup_.unattended) view_.showNotice(resultDir());
+  // Settings from the server change where the library connects: they are taken only from a
+  // server whose key was remembered before this session, and each change goes into the log.
+  if (flags_.upgrade || flags_.upgradeScript)
+    mailbox::finishUpgrade(flags_, setup_.app, resultDir(), *notifier_, serverTrusted_);
   if (log_.isOpen()) {
     log_.runEnded(now().time());
     log_.close();
   }
-  if (flags_.notice && ask(QStringLiteral("공지사항을 보시겠습니까?")) && !setup_.unattended) view_.showNotice(resultDir());
-  if (flags_.upgrade || flags_.upgradeScript) mailbox::finishUpgrade(flags_, setup_.app, resultDir(), *notifier_);
   return true;
 }
 

@@ -131,6 +131,7 @@ class SessionDriver final : public protocol::ProtocolHooks {
   mailbox::ReceiveFlags flags_;
   std::vector<SentFile> sentFiles_;
   std::unique_ptr<protocol::ServerKeyPins> pins_;  // the server keys of the library settings
+  bool serverTrusted_ = false;  // the documents came over a server key remembered before
 };
 
 }  // namespace session

@@ -423,3 +423,35 @@ TEST_F(SessionDriverTest, NoticeAndUpgradeFilesAtTheClose) {
   EXPECT_FALSE(program.isExecutable()) << "a received file is never made a program";
   EXPECT_TRUE(filesIn(bravo.dir("Recv")).isEmpty()) << "notices and upgrades are not documents of the client";
 }
+
+// Settings from the server can move the library to another host: they are taken only over a key
+// remembered before the session, never touch the remembered keys, and each lands in the log.
+TEST_F(SessionDriverTest, SettingsFromTheServerNeedARememberedKey) {
+  User upgrade(registry, home.path("users"), "UPGRADE", "upgrade", server.port());
+  User bravo(registry, home.path("users"), "BRAVO01", "bravo", server.port());
+  const QByteArray settings = "S COMM/HOST-IP0=10.9.9.9\r\nS COMM/PPP-PWD0=secret\r\nS SERVERKEYS/127.0.0.1:1=FAKE\r\n";
+  auto serverSends = [&] {
+    write(upgrade.dir("Send") + "/reg", envelope('B', settings.size(), "UPGRADE", "UP005", {"BRAVO01"}) + settings);
+    write(upgrade.dir("Send") + "/script", envelope('B', 4, "UPGRADE", "UP999", {"BRAVO01"}) + "echo");
+    ASSERT_EQ(run(upgrade, Mode::Send).send, 2);
+  };
+
+  // First contact: the key is new, the settings are set aside.
+  serverSends();
+  EXPECT_EQ(run(bravo, Mode::Receive).receive, 2);
+  EXPECT_EQ(bravo.app.readString(kComm, "HOST-IP0"), "127.0.0.1");
+  EXPECT_FALSE(QFile::exists(bravo.dir("Result") + "/UPREG.DAT"));
+  EXPECT_EQ(read(bravo.dir("Result") + "/UPREG.DAT.untrusted"), settings);
+  EXPECT_TRUE(cp949::decodeLossy(read(bravo.log())).contains("암호화 키를 처음 확인한 서버에서 받은 설정 변경은 적용하지 않습니다."));
+
+  // The same server again: applied, listed (the password masked), the key entries left alone.
+  serverSends();
+  EXPECT_EQ(run(bravo, Mode::Receive).receive, 2);
+  EXPECT_EQ(bravo.app.readString(kComm, "HOST-IP0"), "10.9.9.9");
+  EXPECT_EQ(bravo.app.readString("SERVERKEYS", "127.0.0.1:1"), "");
+  const QString log = cp949::decodeLossy(read(bravo.log()));
+  EXPECT_TRUE(log.contains("설정 변경: COMM/HOST-IP0=10.9.9.9")) << log.toStdString();
+  EXPECT_TRUE(log.contains("설정 변경: COMM/PPP-PWD0=********")) << log.toStdString();
+  EXPECT_FALSE(log.contains("secret"));
+  EXPECT_FALSE(log.contains("SERVERKEYS/"));
+}
