@@ -19,8 +19,8 @@ int runServerKey(CliContext& context, const QStringList& args) {
     return context.usage(QStringLiteral("알 수 없는 인수입니다: %1").arg(args.join(u' ')));
   if (verb == QLatin1String("accept") && args.size() < 2) return context.usage(QStringLiteral("서버 주소를 입력하십시오."));
   const QString target = args.value(1);
-  tessel::TesselApp app(context.registry(), kApplicationName);
-  tessel::ServerKeys keys(app);
+  tessel::TesselApp library(context.registry(), app::kApplicationName);
+  tessel::ServerKeys keys(library);
   const std::vector<tessel::ServerKeys::Entry> entries = keys.entries(target);
 
   if (verb == QLatin1String("show")) {
