@@ -180,7 +180,7 @@ int TcpProtocol::trustKey(const crypto::ServerKey& key) {
   const QString pinned = settings_.pins->pinned(host, port);
   if (pinned.isEmpty()) {
     if (settings_.pins->pin(host, port, offered))
-      hooks_.status(QStringLiteral("서버(%1:%2)의 암호화 키를 처음 확인하여 저장했습니다: %3").arg(host).arg(port).arg(offered));
+      hooks_.record(QStringLiteral("서버(%1:%2)의 암호화 키를 처음 확인하여 저장했습니다: %3").arg(host).arg(port).arg(offered));
     keyTrust_ = KeyTrust::FirstUse;
     return 0;
   }

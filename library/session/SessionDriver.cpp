@@ -373,6 +373,8 @@ bool SessionDriver::close() {
 
 void SessionDriver::status(const QString& text) { notifier_->status(text); }
 
+void SessionDriver::record(const QString& text) { notifier_->progress(text); }
+
 void SessionDriver::percent(int value) { view_.setPercent(value); }
 
 void SessionDriver::notice(const QString& text) { notifier_->notice(text); }

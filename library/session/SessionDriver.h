@@ -93,6 +93,7 @@ class SessionDriver final : public protocol::ProtocolHooks {
 
   // Protocol hooks: what the conversations report.
   void status(const QString& text) override;
+  void record(const QString& text) override;
   void percent(int value) override;
   void notice(const QString& text) override;
   void processEvents() override;
