@@ -153,9 +153,14 @@ TEST_F(SessionDriverTest, SendFetchesTheDeliveryListAndDeletesExactlyWhatWasSent
   EXPECT_EQ(view.percent, 100);
   EXPECT_EQ(view.closesPosted, 1) << "the window closes itself after the session";
   EXPECT_TRUE(messages.log().isEmpty()) << "MESSAGECHECK: no box";
-  EXPECT_EQ(logLines(alpha.log()), (QStringList{"", "[========== LOG 수행시작 09:30:00 ==========]",
-                                                "MSG: 송신파일 준비중 입니다.", " [2개 파일] 송신 완료되었습니다. ",
-                                                "[========== LOG 수행종료 09:30:00 ==========]", ""}));
+  // The first conversation with the server remembers its key, and the log says so.
+  QStringList lines = logLines(alpha.log());
+  ASSERT_GE(lines.size(), 4);
+  EXPECT_TRUE(lines[3].startsWith(QStringLiteral("MSG: 서버(127.0.0.1:%1)의 암호화 키를 처음 확인하여 저장했습니다: ").arg(server.port())))
+      << lines[3].toStdString();
+  lines.removeAt(3);
+  EXPECT_EQ(lines, (QStringList{"", "[========== LOG 수행시작 09:30:00 ==========]", "MSG: 송신파일 준비중 입니다.",
+                                " [2개 파일] 송신 완료되었습니다. ", "[========== LOG 수행종료 09:30:00 ==========]", ""}));
 }
 
 TEST_F(SessionDriverTest, ReceiveStoresTheDocumentsAndReportsZeroWhenNothingWaits) {
