@@ -4,6 +4,8 @@
 # batch waiting to be sent, then the client.
 #   ./run.sh              the client (without a display: as --headless)
 #   ./run.sh --headless   the road without windows: send, receive, the batch states
+#   ./run.sh --modem      the same road over a modem: the library dials vanserver's VAN host
+#                         on a serial line that socat makes (combine with --headless)
 set -euo pipefail
 cd "$(dirname "$0")"
 

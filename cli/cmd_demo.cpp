@@ -2,10 +2,12 @@
 //   demo seed [--details N] [--at "YYYY-MM-DD HH:MM:SS"]
 //       the demo institution (when it is not there), the deposit fund kinds, and one deposit batch
 //       of N details (default 36) waiting to be sent (state 1), dated the next business day.
-//   demo connect [--host ADDR] [--port N] [--user ID] [--password TEXT]
+//   demo connect [--host ADDR] [--port N] [--user ID] [--password TEXT] [--modem DEVICE]
 //       points the library at an EDI server: TCP/IP (COM-TYPE 0), host entry 0 with ADDR and N
 //       (default 127.0.0.1 and 7324), the login ID and password (default the server's demo
-//       user DEMO001, demo1234), messages as status lines (MESSAGECHECK).
+//       user DEMO001, demo1234), messages as status lines (MESSAGECHECK). With --modem the
+//       library dials instead (COM-TYPE 2): COM1 stands for DEVICE (the demo's end of the socat
+//       line to vanserver's modem), the first and second access numbers as the two connections.
 //   demo status
 //       the deposit batches with their states and result counts, one record each: TongID,
 //       institution, transfer date, state, state name, details, amount, transferred, not
@@ -15,6 +17,7 @@
 // (its bank.txt), so that the bank answers what the demo sends.
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <memory>
 
 #include "cli/Cli.h"
@@ -23,6 +26,7 @@
 #include "client/app/calendar/BusinessCalendar.h"
 #include "client/db/TDM1.h"
 #include "common/Clock.h"
+#include "common/Defaults.h"
 #include "common/ScrambleKey.h"
 #include "common/Texts.h"
 #include "platform/registry/Registry.h"
@@ -151,9 +155,25 @@ int runSeed(CliContext& context, const QStringList& args) {
   return kExitOk;
 }
 
+// The modem settings of the demo: COM1 on `device`, the two access numbers.
+bool setModem(Registry& r, const QString& device) {
+  const QString comm = app::kCommKey;
+  return r.setString(comm, QStringLiteral("PORT"), QStringLiteral("COM1")) &&
+         r.setString(comm, QStringLiteral("PORT-DEVICE1"), QFileInfo(device).absoluteFilePath()) &&
+         r.setString(comm, QStringLiteral("SPEED"), QStringLiteral("38400")) &&
+         r.setString(comm, QStringLiteral("PROTOCOL"), QStringLiteral("Zmodem")) &&
+         r.setString(comm, QStringLiteral("MODEMINIT"), QStringLiteral("at&c1x3m3l3")) &&
+         r.setString(comm, QStringLiteral("CONNECT1"), u'<' + defaults::kAccessNumber1 + u'>') &&
+         r.setString(comm, QStringLiteral("PHONE1"), QStringLiteral("9,") + defaults::kAccessNumber1) &&
+         r.setString(comm, QStringLiteral("CONNECT2"), u'<' + defaults::kAccessNumber2 + u'>') &&
+         r.setString(comm, QStringLiteral("PHONE2"), QStringLiteral("9,") + defaults::kAccessNumber2);
+}
+
 int runConnect(CliContext& context, const QStringList& args) {
-  if (!onlyOptions(args, {QStringLiteral("--host"), QStringLiteral("--port"), QStringLiteral("--user"), QStringLiteral("--password")}))
+  if (!onlyOptions(args, {QStringLiteral("--host"), QStringLiteral("--port"), QStringLiteral("--user"), QStringLiteral("--password"),
+                          QStringLiteral("--modem")}))
     return context.usage(QString());
+  const QString modem = option(args, QStringLiteral("--modem")).value_or(QString());
   const QString host = option(args, QStringLiteral("--host")).value_or(QStringLiteral("127.0.0.1"));
   const QString port = option(args, QStringLiteral("--port")).value_or(QStringLiteral("7324"));
   const QString user = option(args, QStringLiteral("--user")).value_or(QStringLiteral("DEMO001"));
@@ -163,7 +183,8 @@ int runConnect(CliContext& context, const QStringList& args) {
   if (!ok || portNumber < 1 || portNumber > 65535) return context.usage(QStringLiteral("포트는 1 에서 65535 까지입니다."));
   context.folders();  // the library's keys and folders exist from here on
   Registry& r = context.registry();
-  const bool written = r.setInteger(app::kCommKey, QStringLiteral("COM-TYPE"), 0) &&
+  const bool written = r.setInteger(app::kCommKey, QStringLiteral("COM-TYPE"), modem.isEmpty() ? 0 : 2) &&
+                       (modem.isEmpty() || setModem(r, modem)) &&
                        r.setInteger(app::kCommKey, QStringLiteral("HOST-NAME"), 0) &&
                        r.setString(app::kCommKey, QStringLiteral("HOST-IP0"), host) &&
                        r.setString(app::kCommKey, QStringLiteral("HOST-PORT0"), QString::number(portNumber)) &&
@@ -173,7 +194,7 @@ int runConnect(CliContext& context, const QStringList& args) {
                                    scramble::bytesAsRegistryText(scramble::libraryScramble(password.toLatin1()))) &&
                        r.setInteger(app::kUserInfoKey, QStringLiteral("MESSAGECHECK"), 1);
   if (!written) return context.fail(QStringLiteral("통신 환경을 저장할 수 없습니다.\n") + r.lastError());
-  context.record({host, QString::number(portNumber), user});
+  context.record({modem.isEmpty() ? host : QStringLiteral("COM1=") + QFileInfo(modem).absoluteFilePath(), QString::number(portNumber), user});
   return kExitOk;
 }
 
@@ -220,5 +241,5 @@ int runDemo(CliContext& context, const QStringList& args) {
 
 FBTARN_CLI_COMMAND("demo",
                    "demo seed [--details N] [--at \"YYYY-MM-DD HH:MM:SS\"] | demo connect [--host ADDR] [--port N] [--user ID] "
-                   "[--password TEXT] | demo status",
+                   "[--password TEXT] [--modem DEVICE] | demo status",
                    "데모 자료 넣기, 데모 서버에 연결, 대량입금 상태 보기", runDemo);

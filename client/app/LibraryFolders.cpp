@@ -1,6 +1,8 @@
 #include "client/app/LibraryFolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include "client/app/EdiConfig.h"
 #include "client/app/FirmSettings.h"
@@ -42,6 +44,17 @@ bool prepareLibraryFolders(Registry& registry, const FirmSettings& firm, Folders
   return refreshFolderValues(registry, firm, folders);
 }
 
+int installScripts(const QString& programFolder, const QString& supplied) {
+  const QDir from(supplied.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/Script") : supplied);
+  const QString to = withSeparator(programFolder) + QStringLiteral("Script/");
+  QDir().mkpath(to);
+  int copied = 0;
+  if (QDir(from).absolutePath() == QDir(to).absolutePath()) return copied;
+  for (const QString& name : from.entryList({QStringLiteral("*.SCR")}, QDir::Files))
+    if (!QFile::exists(to + name) && QFile::copy(from.filePath(name), to + name)) ++copied;
+  return copied;
+}
+
 Folders initialiseAtLoad(Registry& registry, const QString& programFolder) {
   Folders folders = Folders::initial(programFolder);
   // A failed read leaves the defaults (and the COMM values read so far) in the record.
@@ -51,6 +64,7 @@ Folders initialiseAtLoad(Registry& registry, const QString& programFolder) {
   QDir dir;
   for (const QString& setting : {config.sendDir, config.recvDir, config.resultDir})
     if (!setting.trimmed().isEmpty()) dir.mkdir(normalisePath(setting));
+  installScripts(folders.program);
   const FirmSettings firm(folders.settingsFile);
   takeOver(config, firm, folders);
   return folders;

@@ -17,5 +17,11 @@ bool prepareLibraryFolders(Registry& registry, const FirmSettings& firm, Folders
 
 // What runs when the program loads, before anything else: read the library settings (defaults
 // when that fails), write them all back (a first run creates both keys here), create the send,
-// receive and result folders they name, and compute the folder values.
+// receive and result folders they name, put the modem scripts into the script folder, and compute
+// the folder values.
 Folders initialiseAtLoad(Registry& registry, const QString& programFolder);
+
+// The modem scripts supplied with the program (the "Script" folder beside the executable, or
+// `supplied`) copied into the program folder's "Script" folder; a script already there is the
+// user's and stays as it is. The number of scripts copied.
+int installScripts(const QString& programFolder, const QString& supplied = QString());

@@ -14,6 +14,7 @@
 #include "library/api/LibraryMessages.h"
 #include "library/api/dialogs/DialogContext.h"
 #include "library/config/Dialup.h"
+#include "library/dialup/ModemSession.h"
 #include "library/config/Settings.h"
 #include "library/session/DialupLinks.h"
 #include "platform/registry/Registry.h"
@@ -26,11 +27,11 @@ enum EntryCode { kRegistryKeyError = -777, kPasswordFailed = -888, kWindowFailed
 // What an export runs with. The exports use the defaults; tests put in their own parts.
 struct Environment {
   Messages* messages = nullptr;   // null: the library's message boxes
-  Dialup* dialup = nullptr;       // null: no dial-up networking
+  Dialup* dialup = nullptr;       // null: this system's (the modem search over the serial ports)
   QString registryPath;           // empty: the user's registry store
   std::function<QDate()> today;   // empty: the date of `now`
   std::function<QDateTime()> now; // empty: the system clock
-  session::DialupLinks* links = nullptr;  // null: no dial-up networking, no serial port
+  session::DialupLinks* links = nullptr;  // null: this system's (the modem session over the serial port)
   // Nobody can see or answer the library's windows. Unset: true when the library's own boxes are
   // used on a platform without a screen (offscreen, minimal).
   std::optional<bool> unattended;
@@ -70,11 +71,11 @@ class ExportCall {
   GuiHost gui_;
   LibraryMessages libraryMessages_;
   Messages* messages_;
-  NoDialup noDialup_;
+  dialup::ModemSearch systemDialup_;
   Dialup* dialup_;
   std::function<QDateTime()> now_;
   std::function<QDate()> today_;
-  session::NoDialupLinks noLinks_;
+  dialup::ModemLinks systemLinks_;
   session::DialupLinks* links_;
   std::optional<bool> unattended_;
   std::optional<bool> unattendedAnswer_;

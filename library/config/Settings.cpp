@@ -94,8 +94,23 @@ ModemSettings ModemSettings::read(const TesselApp& app) {
   m.phone1 = app.readString(kComm, QStringLiteral("PHONE1"), defaultPhone);
   m.connect2 = app.readString(kComm, QStringLiteral("CONNECT2"), defaultConnect);
   m.phone2 = app.readString(kComm, QStringLiteral("PHONE2"), defaultPhone);
+  for (int i = 1; i <= kPortCount; ++i) m.devices[i - 1] = app.readString(kComm, QStringLiteral("PORT-DEVICE%1").arg(i)).trimmed();
   return m;
 }
+
+QString ModemSettings::device(int number) const {
+  if (number < 1 || number > kPortCount) return QString();
+  const QString set = devices.value(number - 1).trimmed();
+  return set.isEmpty() ? defaultDevice(number) : set;
+}
+
+int portNumber(const QString& port) {
+  if (port.size() < 4) return 0;
+  const QChar c = port.at(3);
+  return c >= u'1' && c <= u'9' ? c.digitValue() : 0;
+}
+
+QString defaultDevice(int number) { return QStringLiteral("/dev/ttyS%1").arg(number - 1); }
 
 bool ModemSettings::write(TesselApp& app) const {
   return app.update([&](TesselApp::Writer& w) {
@@ -107,6 +122,13 @@ bool ModemSettings::write(TesselApp& app) const {
     w.string(kComm, QStringLiteral("PHONE1"), phone1);
     w.string(kComm, QStringLiteral("CONNECT2"), connect2);
     w.string(kComm, QStringLiteral("PHONE2"), phone2);
+    for (int i = 1; i <= kPortCount; ++i) {
+      const QString name = QStringLiteral("PORT-DEVICE%1").arg(i);
+      const QString set = devices.value(i - 1).trimmed();
+      // Only a device other than the default is kept.
+      if (set.isEmpty() || set == defaultDevice(i)) w.remove(kComm, name);
+      else w.string(kComm, name, set);
+    }
   });
 }
 

@@ -78,11 +78,22 @@ QByteArray defaultPppPassword(int entry);  // "tanrimes", "kobu"
 
 QString accessNumber(int which);        // 1 or 2
 
+inline constexpr int kPortCount = 9;  // COM1 .. COM9
+
 struct ModemSettings {
   QString port, protocol, speed, modemInit, connect1, phone1, connect2, phone2;
+  // The device each port number stands for (PORT-DEVICE1 .. PORT-DEVICE9); empty: the default.
+  QStringList devices = QStringList(kPortCount);
   static ModemSettings read(const TesselApp& app);
   bool write(TesselApp& app) const;
+  // The device of port `number` (1 to 9): the one set for it, else /dev/ttyS(number - 1).
+  QString device(int number) const;
 };
+
+// The port number of a PORT value: its fourth character ("COM3" is 3; "COM10" is 1); 0 when
+// that is not a digit from 1 to 9.
+int portNumber(const QString& port);
+QString defaultDevice(int number);
 
 // The connection types offered for CONNECT1 and CONNECT2.
 QStringList connectionTypes();

@@ -5,6 +5,7 @@
 // messages and codes for that.
 
 #include <QString>
+#include <optional>
 
 #include "library/config/Settings.h"
 #include "library/config/Transport.h"
@@ -25,10 +26,13 @@ struct TransferOutcome {
   bool nothingWaiting = false;  // the server had no documents
   bool receiveFailed = false;
   bool resultListOk = false;    // result modes: the list arrived or none was waiting
+  bool noticeReceived = false;  // a notice arrived besides the documents
 };
 
 struct ModemRun {
   bool portOpened = false;  // false: the session ends with the port-open message
+  // The send result of a send preparation that failed (the session ends there).
+  std::optional<int> preparationFailed;
   TransferOutcome outcome;
 };
 

@@ -67,6 +67,11 @@ void SessionDriver::load() {
 
 bool SessionDriver::ask(const QString& text) { return notifier_->confirm(text, true); }
 
+std::optional<QString> SessionDriver::otpResponse(const QString& randomNumber) {
+  if (setup_.unattended) return std::nullopt;
+  return view_.otpResponse(randomNumber);
+}
+
 bool SessionDriver::open() {
   send_ = receive_ = kNotReached;
   if (comType_ != tessel::comm::NotConfigured) return true;
@@ -111,7 +116,7 @@ SessionDriver::StartOutcome SessionDriver::start(const Conditions& conditions) {
     case tessel::comm::Internet: tcpSession(false); break;
     case tessel::comm::Ppp:
       if (tcpSession(true) == TcpEnd::DialFailed && user_.option(Option::TryModem)) {
-        notifier_->status(QStringLiteral("PPP접속 실패로 모뎀접속을 시도합니다."));
+        notifier_->progress(QStringLiteral("PPP접속 실패로 모뎀접속을 시도합니다."));
         if (pause(setup_.modemFallbackMilliseconds)) modemSession();
       }
       break;
@@ -286,6 +291,10 @@ void SessionDriver::modemSession() {
     notifier_->notice(QStringLiteral("포트오픈 : 포트 열기 실패입니다.[IC]"));
     return;
   }
+  if (run.preparationFailed) {
+    send_ = *run.preparationFailed;
+    return;
+  }
   finish(run.outcome);
 }
 
@@ -298,6 +307,8 @@ void SessionDriver::finish(const TransferOutcome& outcome) {
     if (user_.option(Option::Delete)) deleteSentFiles();
     notifier_->notice(QStringLiteral(" [%1개 파일] 송신 완료되었습니다. ").arg(outcome.files));
     send_ = outcome.files;
+  } else if (outcome.sendFailed) {
+    send_ = -1;
   }
   if (receivesDocuments(mode)) {
     if (outcome.batchReceived) {
@@ -306,6 +317,7 @@ void SessionDriver::finish(const TransferOutcome& outcome) {
           {tessel::folderPath(user_.recvDir), resultDir(), user_.option(Option::Append)}, *notifier_);
       const int count = processing.run();
       flags_ = processing.flags();
+      flags_.notice = flags_.notice || outcome.noticeReceived;
       if (count < 1) {
         notifier_->notice(QStringLiteral(" 수신후 자료처리중 오류발생! "));
         receive_ = -10;
@@ -320,6 +332,7 @@ void SessionDriver::finish(const TransferOutcome& outcome) {
       receive_ = -1;
     }
   }
+  if (!outcome.batchReceived && outcome.noticeReceived) flags_.notice = true;
   if (isResultMode(mode)) receive_ = outcome.resultListOk ? 1 : -1;
 }
 

@@ -91,6 +91,13 @@ class SessionDriver final : public protocol::ProtocolHooks {
   // receive post-processing, and the results.
   void finish(const TransferOutcome& outcome);
 
+  // What a modem session asks of the window. Nobody can answer an unattended session: a
+  // question takes No and the OTP prompt counts as cancelled.
+  bool ask(const QString& text);
+  std::optional<QString> otpResponse(const QString& randomNumber);
+  void setCloseEnabled(bool enabled) { view_.setCloseEnabled(enabled); }
+  void beep() { view_.beep(); }
+
   // Protocol hooks: what the conversations report.
   void status(const QString& text) override;
   void record(const QString& text) override;
@@ -109,7 +116,6 @@ class SessionDriver final : public protocol::ProtocolHooks {
   protocol::ProtocolSettings protocolSettings(const tessel::TransportSettings& t) const;
   void showDeliveryResults();
   void deleteSentFiles();
-  bool ask(const QString& text);
 
   struct SentFile {
     QString path;

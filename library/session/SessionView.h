@@ -3,6 +3,7 @@
 // tests implement it with a recorder. Status lines arrive through the StatusSink part.
 
 #include <QString>
+#include <optional>
 
 #include "library/config/Notifier.h"
 #include "library/protocol/ProtocolHooks.h"
@@ -33,6 +34,11 @@ class SessionView : public tessel::StatusSink {
   virtual void showDeliveryResults(const QString& resultDir) = 0;  // without its receive buttons
   virtual void showNotice(const QString& resultDir) = 0;
   virtual void showErrorLog(const QString& resultDir) = 0;
+  // The one-time-password dialog of a modem session: the token's result for the random number
+  // the host sent, or nothing when cancelled.
+  virtual std::optional<QString> otpResponse(const QString& randomNumber) { return std::nullopt; }
+  // The script's BEEP.
+  virtual void beep() {}
 };
 
 }  // namespace session

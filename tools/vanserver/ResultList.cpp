@@ -3,6 +3,8 @@
 #include "common/FixedField.h"
 #include "tools/vanserver/ServerXml.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace van {
@@ -59,6 +61,66 @@ QByteArray resultRecord(const QByteArray& name, char type, const QByteArray& par
   r += fixed::left(error, 15);
   r += "\r\n";
   return r;
+}
+
+QByteArray deliveryRecords(const MailStore& mail, const QByteArray& user, const Conditions& c) {
+  QByteArray list;
+  for (const SentRecord& s : mail.sentRecords(user)) {
+    const std::optional<MailEntry> e = mail.entry(s.receiver, s.id);
+    const int count = e ? e->count : 0;
+    if (!c.matches(s.receiver, s.name, s.sent, count)) continue;
+    list += resultRecord(s.name, s.type, s.receiver, s.sent, e ? e->received : QString(), count, s.size, s.error);
+  }
+  return list;
+}
+
+QByteArray receiveRecords(const MailStore& mail, const QByteArray& user, const Conditions& c) {
+  QByteArray list;
+  for (const MailEntry& e : mail.entries(user)) {
+    if (!c.matches(e.sender, e.name, e.sent, e.count)) continue;
+    list += resultRecord(e.name, e.type, e.sender, e.sent, e.received, e.count, e.size, QString());
+  }
+  return list;
+}
+
+QList<MailEntry> waitingDocuments(const MailStore& mail, const QByteArray& user, const Conditions& c, qint64 maxBytes) {
+  QList<MailEntry> chosen;
+  qint64 total = 0;
+  for (const MailEntry& e : mail.entries(user)) {
+    if (!c.matches(e.sender, e.name, e.sent, e.count)) continue;
+    const qint64 size = QFileInfo(mail.documentPath(e)).size();
+    if (!chosen.isEmpty() && total + size > maxBytes) break;
+    chosen.append(e);
+    total += size;
+  }
+  return chosen;
+}
+
+bool writeBatch(const MailStore& mail, const QList<MailEntry>& documents, const QString& path, QString* why) {
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly)) {
+    *why = QStringLiteral("서버에서 파일을 만들 수 없습니다.");
+    return false;
+  }
+  for (const MailEntry& e : documents) {
+    QFile doc(mail.documentPath(e));
+    if (!doc.open(QIODevice::ReadOnly)) {
+      *why = QStringLiteral("보관된 문서를 읽을 수 없습니다.");
+      return false;
+    }
+    while (!doc.atEnd()) {
+      const QByteArray piece = doc.read(1 << 20);
+      if (piece.isEmpty() || out.write(piece) != piece.size()) {
+        *why = QStringLiteral("서버에서 파일을 만들 수 없습니다.");
+        return false;
+      }
+    }
+  }
+  if (!out.flush()) {
+    *why = QStringLiteral("서버에서 파일을 만들 수 없습니다.");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace van

@@ -11,8 +11,11 @@
 // the error text (at most 15 bytes) at 73, blanks between.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
+
+#include "tools/vanserver/MailStore.h"
 
 namespace van {
 
@@ -31,5 +34,17 @@ struct Conditions {
 // `type`: 'N' text, anything else binary.
 QByteArray resultRecord(const QByteArray& name, char type, const QByteArray& partner, const QString& sent,
                         const QString& received, int count, qint64 size, const QString& error);
+
+// The records of GET_SENDRSLT (what `user` sent, by receiver) and GET_RECEIVERSLT (`user`'s
+// mailbox) that match, one after the other; empty when none does.
+QByteArray deliveryRecords(const MailStore& mail, const QByteArray& user, const Conditions& c);
+QByteArray receiveRecords(const MailStore& mail, const QByteArray& user, const Conditions& c);
+
+// The documents waiting for `user` that match, in delivery order, as many as one download of at
+// most `maxBytes` carries (always at least one).
+QList<MailEntry> waitingDocuments(const MailStore& mail, const QByteArray& user, const Conditions& c, qint64 maxBytes);
+// The documents one after the other (each its header line and body) into the file `path`; false
+// with the reason when one cannot be read or the file cannot be written.
+bool writeBatch(const MailStore& mail, const QList<MailEntry>& documents, const QString& path, QString* why);
 
 }  // namespace van

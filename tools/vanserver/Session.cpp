@@ -225,35 +225,13 @@ bool Session::receiveMessages(const QByteArray& request) {
   QString why;
   const std::optional<Conditions> conditions = Conditions::parse(request, &why);
   if (!conditions) return reply(xml::nak("20", why));
-  // Waiting documents in delivery order, as many as one download may carry (always at least one).
-  QList<MailEntry> chosen;
-  qint64 total = 0;
-  for (const MailEntry& e : c_.mail.entries(user_)) {
-    if (!conditions->matches(e.sender, e.name, e.sent, e.count)) continue;
-    const qint64 size = QFileInfo(c_.mail.documentPath(e)).size();
-    if (!chosen.isEmpty() && total + size > c_.options.maxBatchBytes) break;
-    chosen.append(e);
-    total += size;
-  }
+  const QList<MailEntry> chosen = waitingDocuments(c_.mail, user_, *conditions, c_.options.maxBatchBytes);
   if (chosen.isEmpty()) return reply(xml::named("RECEIVE_MSG", "NOMESSAGE", 0));
 
   WorkFiles work;
   const QString batch = c_.mail.workPath(QStringLiteral("batch"));
   work.paths << batch;
-  {
-    QFile out(batch);
-    if (!out.open(QIODevice::WriteOnly)) return reply(xml::nak("90", QStringLiteral("서버에서 파일을 만들 수 없습니다.")));
-    for (const MailEntry& e : chosen) {
-      QFile doc(c_.mail.documentPath(e));
-      if (!doc.open(QIODevice::ReadOnly)) return reply(xml::nak("90", QStringLiteral("보관된 문서를 읽을 수 없습니다.")));
-      while (!doc.atEnd()) {
-        const QByteArray piece = doc.read(1 << 20);
-        if (piece.isEmpty() || out.write(piece) != piece.size())
-          return reply(xml::nak("90", QStringLiteral("서버에서 파일을 만들 수 없습니다.")));
-      }
-    }
-    if (!out.flush()) return reply(xml::nak("90", QStringLiteral("서버에서 파일을 만들 수 없습니다.")));
-  }
+  if (!writeBatch(c_.mail, chosen, batch, &why)) return reply(xml::nak("90", why));
   if (!offerFile("RECEIVE_MSG", "EDIBATCH.RCV", batch)) return false;
   // Marked received only once the client says it has the file.
   QByteArray answer;
@@ -277,20 +255,8 @@ bool Session::resultList(const QByteArray& request, ListKind kind) {
   QString why;
   const std::optional<Conditions> conditions = Conditions::parse(request, &why);
   if (!conditions) return reply(xml::nak("20", why));
-  QByteArray list;
-  if (kind == ListKind::Delivery) {
-    for (const SentRecord& s : c_.mail.sentRecords(user_)) {
-      const std::optional<MailEntry> e = c_.mail.entry(s.receiver, s.id);
-      const int count = e ? e->count : 0;
-      if (!conditions->matches(s.receiver, s.name, s.sent, count)) continue;
-      list += resultRecord(s.name, s.type, s.receiver, s.sent, e ? e->received : QString(), count, s.size, s.error);
-    }
-  } else {
-    for (const MailEntry& e : c_.mail.entries(user_)) {
-      if (!conditions->matches(e.sender, e.name, e.sent, e.count)) continue;
-      list += resultRecord(e.name, e.type, e.sender, e.sent, e.received, e.count, e.size, QString());
-    }
-  }
+  const QByteArray list = kind == ListKind::Delivery ? deliveryRecords(c_.mail, user_, *conditions)
+                                                     : receiveRecords(c_.mail, user_, *conditions);
   if (list.isEmpty()) return reply(xml::named(name, "NOMESSAGE", 0));
   WorkFiles work;
   const QString plain = c_.mail.workPath(QStringLiteral("list"));

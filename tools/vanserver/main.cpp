@@ -4,6 +4,7 @@
 #include "tools/vanserver/VersionService.h"
 #include "tools/vanserver/bank/Bank.h"
 #include "tools/vanserver/bank/Inject.h"
+#include "tools/vanserver/modem/ModemHost.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +12,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -37,6 +40,9 @@ const char kHelp[] =
     "  --now YYYYMMDDhhmmss  모든 시각을 이 값으로 기록 (시험용)\n"
     "  --ack-delay MS     송신파일을 배달한 뒤 응답하기 전에 기다립니다 (시험용)\n"
     "  --verbose          서버 기록을 stderr 에도 씁니다\n"
+    "  --modem DEVICE     이 단말 장치(socat 이 만든 pty 의 한 끝)에서 모뎀과 VAN 호스트 역할도 합니다\n"
+    "  --modem-busy NUM   이 번호로 끝나는 번호에 걸면 통화중(BUSY)입니다 (여러 번 줄 수 있음)\n"
+    "  --modem-fault KIND 시험용 장애: silent (모뎀 무응답), cut-upload, cut-download (전송중 회선 단절)\n"
     "  --help             이 도움말\n"
     "\n"
     "준비가 되면 표준출력에 \"vanserver listening on ADDR:PORT\" 한 줄을 씁니다.\n"
@@ -56,6 +62,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   std::signal(SIGPIPE, SIG_IGN);
   van::ServerOptions o;
+  van::modem::ModemOptions modem;
   bool havePort = false;
   const QStringList args = app.arguments().mid(1);
   if (!args.isEmpty() && args.front() == QLatin1String("inject")) return van::bank::runInject(args.mid(1));
@@ -85,6 +92,11 @@ int main(int argc, char** argv) {
     else if (a == QLatin1String("--now")) {
       o.fixedNow = v;
       ok = QRegularExpression(QStringLiteral("^\\d{14}$")).match(v).hasMatch();
+    } else if (a == QLatin1String("--modem")) modem.device = v;
+    else if (a == QLatin1String("--modem-busy")) modem.busyNumbers << v;
+    else if (a == QLatin1String("--modem-fault")) {
+      modem.fault = v;
+      ok = QStringList{QStringLiteral("silent"), QStringLiteral("cut-upload"), QStringLiteral("cut-download")}.contains(v);
     } else return usage("알 수 없는 옵션");
     if (!ok) return usage("옵션 값이 올바르지 않습니다");
   }
@@ -110,6 +122,17 @@ int main(int argc, char** argv) {
   }
   van::bank::Bank bank(van::bank::bankConfigPath(o.dataDir), server.context().delivery, server.context().log);
   server.context().delivery.addObserver(&bank);
+  // The VAN host behind a serial line serves its callers on a thread of its own.
+  std::unique_ptr<van::modem::ModemHost> modemHost;
+  if (!modem.device.isEmpty()) {
+    modem.idleSeconds = o.idleSeconds;
+    modemHost = std::make_unique<van::modem::ModemHost>(modem, server.context());
+    if (!modemHost->open(&error)) {
+      std::fprintf(stderr, "vanserver: %s\n", error.toLocal8Bit().constData());
+      return 1;
+    }
+    std::thread([host = modemHost.get()] { host->run(); }).detach();
+  }
   std::printf("vanserver listening on %s:%d\n", o.host.toLocal8Bit().constData(), server.port());
   std::fflush(stdout);
   server.serve();

@@ -20,6 +20,7 @@
 
 #include "library/api/dialogs/ViewerDialogs.h"
 #include "library/config/Passwords.h"
+#include "platform/serial/SerialPort.h"
 
 namespace tessel::api {
 
@@ -409,6 +410,11 @@ TdlgModemSetup::TdlgModemSetup(DialogContext& context, QWidget* parent)
   const comm::ModemSettings& v = logic_.values;
   port_ = combo(comm::portNames(), QStringLiteral("port"));
   select(port_, v.port);
+  // The device each port stands for on this system: /dev/ttyS(n-1) unless another is chosen.
+  device_ = combo(serial::systemDevices(), QStringLiteral("device"));
+  device_->setEditable(true);
+  device_->setMinimumWidth(200);
+  device_->setToolTip(QStringLiteral("이 통신포트로 쓸 장치 (COM1 = /dev/ttyS0, USB 모뎀은 /dev/ttyUSB0 또는 /dev/ttyACM0)"));
   QPushButton* search = button(QStringLiteral("모뎀찾기"), QStringLiteral("searchModem"));
   searching_ = new QLabel;
   searching_->setObjectName(QStringLiteral("searching"));
@@ -431,7 +437,9 @@ TdlgModemSetup::TdlgModemSetup(DialogContext& context, QWidget* parent)
   grid->addWidget(new QLabel(QStringLiteral("통신포트")), 0, 0);
   grid->addWidget(port_, 0, 1);
   grid->addWidget(search, 0, 2);
-  grid->addWidget(searching_, 1, 1, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("장치")), 1, 0);
+  grid->addWidget(device_, 1, 1, 1, 2);
+  grid->addWidget(searching_, 7, 1, 1, 2);
   grid->addWidget(new QLabel(QStringLiteral("통신속도")), 2, 0);
   grid->addWidget(speed_, 2, 1);
   grid->addWidget(new QLabel(QStringLiteral("프로토콜")), 3, 0);
@@ -448,17 +456,32 @@ TdlgModemSetup::TdlgModemSetup(DialogContext& context, QWidget* parent)
   layout->addLayout(grid);
   layout->addWidget(okCancel(this));
 
-  connect(search, &QPushButton::clicked, this, [this] {
+  showDevice();
+  connect(port_, &QComboBox::currentTextChanged, this, [this] {
+    logic_.setDevice(devicePort_, device_->currentText());
+    showDevice();
+  });
+  connect(search, &QPushButton::clicked, this, [this, search] {
     take();
+    search->setEnabled(false);
     logic_.searchModem([this](const QString& text) {
       searching_->setText(text);
       searching_->repaint();
     });
+    search->setEnabled(true);
     select(port_, logic_.values.port);
+    showDevice();
   });
 }
 
+void TdlgModemSetup::showDevice() {
+  devicePort_ = port_->currentText();
+  const QSignalBlocker block(device_);
+  select(device_, logic_.deviceOf(devicePort_));
+}
+
 void TdlgModemSetup::take() {
+  logic_.setDevice(devicePort_, device_->currentText());
   comm::ModemSettings& v = logic_.values;
   v.port = port_->currentText();
   v.speed = speed_->currentText();

@@ -114,8 +114,12 @@ class TdlgModemSetup : public QDialog {
   void take();
   void accept() override;
 
+  void showDevice();
+
   ModemSetupLogic logic_;
   QComboBox* port_;
+  QComboBox* device_;
+  QString devicePort_;  // the port the device box shows
   QComboBox* speed_;
   QComboBox* protocol_;
   QLineEdit* init_;

@@ -23,6 +23,7 @@
 #include "library/api/dialogs/ViewerDialogs.h"
 #include "library/api/session/NumberEdit.h"
 #include "library/api/session/SessionPicture.h"
+#include "library/api/session/TdlgOtp.h"
 #include "library/protocol/forms/TransferDialogHooks.h"
 
 namespace tessel::api {
@@ -382,6 +383,15 @@ void TfmSession::showNotice(const QString& resultDir) {
 }
 
 void TfmSession::showErrorLog(const QString& resultDir) { tessel::api::showErrorLog(context_, resultDir, this); }
+
+std::optional<QString> TfmSession::otpResponse(const QString& randomNumber) {
+  DialogContext centred{context_.app, *boxes_, context_.dialup, context_.topMost, context_.today};
+  TdlgOtp dialog(centred, randomNumber, this);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.response();
+}
+
+void TfmSession::beep() { QApplication::beep(); }
 
 void TfmSession::keepMouseInside() {
   if (!isVisible()) return;

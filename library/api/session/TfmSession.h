@@ -81,6 +81,8 @@ class TfmSession : public QDialog, private session::SessionView {
   void showDeliveryResults(const QString& resultDir) override;
   void showNotice(const QString& resultDir) override;
   void showErrorLog(const QString& resultDir) override;
+  std::optional<QString> otpResponse(const QString& randomNumber) override;
+  void beep() override;
 
   void begin();
   void buildConditions(const session::Conditions& c);

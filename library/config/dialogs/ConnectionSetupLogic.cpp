@@ -186,7 +186,7 @@ ModemSetupLogic::ModemSetupLogic(TesselApp& app, Messages& messages, Dialup& dia
 
 void ModemSetupLogic::searchModem(const std::function<void(const QString&)>& label) {
   label(QStringLiteral("모뎀 찾기중..."));
-  const std::optional<int> port = dialup_.searchModem(label);
+  const std::optional<int> port = dialup_.searchModem(values, label);
   label(QString());
   if (!port) {
     messages_.information(QStringLiteral("모뎀을 찾을수 없습니다."));
@@ -194,6 +194,13 @@ void ModemSetupLogic::searchModem(const std::function<void(const QString&)>& lab
   }
   messages_.information(QStringLiteral("COM%1 에서 모뎀을 찾았습니다.").arg(*port));
   values.port = QStringLiteral("COM%1").arg(*port);
+}
+
+void ModemSetupLogic::setDevice(const QString& port, const QString& device) {
+  const int number = comm::portNumber(port);
+  if (number < 1 || number > comm::kPortCount) return;
+  const QString d = device.trimmed();
+  values.devices[number - 1] = d == comm::defaultDevice(number) ? QString() : d;
 }
 
 bool ModemSetupLogic::accept(Field* focus) {

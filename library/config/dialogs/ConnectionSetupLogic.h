@@ -105,6 +105,10 @@ class ModemSetupLogic {
   static QString title() { return QStringLiteral("모뎀접속 환경설정"); }
   comm::ModemSettings values;
 
+  // The device a port (COM1 .. COM9) stands for, and choosing another one for it.
+  QString deviceOf(const QString& port) const { return values.device(comm::portNumber(port)); }
+  void setDevice(const QString& port, const QString& device);
+
   // 모뎀찾기: `label` shows the progress texts; the port is selected when a modem answers.
   void searchModem(const std::function<void(const QString&)>& label);
 

@@ -14,6 +14,7 @@
 #include "library/api/ConfigExports.h"
 #include "library/api/SessionExports.h"
 #include "library/api/dialogs/SetupDialogs.h"
+#include "library/api/session/TdlgOtp.h"
 #include "library/api/dialogs/ViewerDialogs.h"
 #include "library/config/HeaderRegistrations.h"
 #include "library/config/Passwords.h"
@@ -134,6 +135,42 @@ TEST_F(TesselApiDialogs, PppSetupSaysDialUpIsMissing) {
             QStringList({"information: 전화접속 네트워크가 설정되어 있지 않습니다.\n먼저 전화접속 네트워크를 설치하시기 바랍니다."}));
   EXPECT_FALSE(child<QPushButton>(&ppp, "modemDevice")->isEnabled());
   EXPECT_FALSE(child<QLineEdit>(&ppp, "pppId")->isVisible());
+}
+
+TEST_F(TesselApiDialogs, ModemSetupMapsEachPortToADevice) {
+  NoDialup none;
+  DialogContext context{app, messages, none};
+  TdlgModemSetup dialog(context);
+  QComboBox* port = child<QComboBox>(&dialog, "port");
+  QComboBox* device = child<QComboBox>(&dialog, "device");
+  EXPECT_EQ(device->currentText(), "/dev/ttyS0") << "COM1 is the first serial port";
+  port->setCurrentText("COM2");
+  EXPECT_EQ(device->currentText(), "/dev/ttyS1");
+  device->setEditText("/dev/ttyUSB0");
+  port->setCurrentText("COM3");
+  EXPECT_EQ(device->currentText(), "/dev/ttyS2");
+  port->setCurrentText("COM2");
+  EXPECT_EQ(device->currentText(), "/dev/ttyUSB0") << "the choice stays with its port";
+  click(&dialog, "ok");
+  EXPECT_EQ(app.readString(kComm, "PORT"), "COM2");
+  EXPECT_EQ(app.readString(kComm, "PORT-DEVICE2"), "/dev/ttyUSB0");
+  EXPECT_FALSE(app.exists(kComm, "PORT-DEVICE1")) << "a port on its default device stores nothing";
+}
+
+TEST_F(TesselApiDialogs, OtpInputWantsTheTokensResult) {
+  NoDialup none;
+  DialogContext context{app, messages, none};
+  TdlgOtp dialog(context, "48213075");
+  EXPECT_EQ(dialog.windowTitle(), "OTP Password Input");
+  EXPECT_EQ(child<QLineEdit>(&dialog, "randomNumber")->text(), "48213075");
+  EXPECT_TRUE(child<QLineEdit>(&dialog, "randomNumber")->isReadOnly());
+  click(&dialog, "ok");
+  EXPECT_EQ(messages.last(), "information: QSK 결과값을 입력하십시요!!");
+  EXPECT_EQ(dialog.result(), 0);
+  child<QLineEdit>(&dialog, "response")->setText(" 57031284 ");
+  click(&dialog, "ok");
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.response(), "57031284");
 }
 
 TEST_F(TesselApiDialogs, HeaderRegistrationThroughTheForm) {

@@ -8,6 +8,7 @@
 #include "common/Cp949.h"
 #include "library/api/dialogs/SetupDialogs.h"
 #include "library/api/dialogs/ViewerDialogs.h"
+#include "library/api/session/TdlgOtp.h"
 #include "library/config/HeaderRegistrations.h"
 #include "library/config/Passwords.h"
 #include "library/mailbox/ResultList.h"
@@ -61,6 +62,8 @@ TEST_F(TesselApiScreens, EveryDialog) {
   grab(header, "header-setup");
   TdlgPassword password(context, "EDI0001", "secret");
   grab(password, "password");
+  TdlgOtp otp(context, "48213075");
+  grab(otp, "otp-input");
 
   write(result() + "/notice.inf", cp949::encode("[공지] 시스템 점검 안내\r\n11월 8일 02:00~04:00 송수신이 중단됩니다.\r\n\t감사합니다.\r\n").value());
   TdlgTextViewer notice(context, TextViewerLogic::Mode::Notice, result());

@@ -32,6 +32,26 @@ TEST_F(LibraryConfig, BindsToTheCallersKeyAndReadsDefaults) {
   EXPECT_EQ(m.phone2, "9," + comm::accessNumber(1));
 }
 
+TEST_F(LibraryConfig, APortIsItsFourthCharacterOnTheDeviceItStandsFor) {
+  const struct {
+    const char* port;
+    int number;
+  } cases[] = {{"COM1", 1}, {"COM3", 3}, {"COM10", 1}, {"COM9", 9}, {"COM0", 0}, {"COM", 0}, {"", 0}, {"LPT2", 2}};
+  for (const auto& c : cases) EXPECT_EQ(comm::portNumber(c.port), c.number) << c.port;
+
+  registry.setString("Software\\FbTarn.exe\\TESSEL32\\COMM", "PORT-DEVICE2", "/dev/ttyUSB0");
+  comm::ModemSettings m = comm::ModemSettings::read(app);
+  EXPECT_EQ(m.device(1), "/dev/ttyS0");
+  EXPECT_EQ(m.device(2), "/dev/ttyUSB0");
+  EXPECT_EQ(m.device(9), "/dev/ttyS8");
+  EXPECT_EQ(m.device(0), "");
+  m.devices[2] = "/dev/ttyS2";  // the default is not stored
+  m.devices[1].clear();
+  ASSERT_TRUE(m.write(app));
+  EXPECT_FALSE(app.exists(kComm, "PORT-DEVICE2"));
+  EXPECT_FALSE(app.exists(kComm, "PORT-DEVICE3"));
+}
+
 TEST_F(LibraryConfig, OutFolderLiesBesideTheSendFolder) {
   const struct {
     const char* send;

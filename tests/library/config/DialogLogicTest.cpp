@@ -19,7 +19,7 @@ class FakeDialup final : public Dialup {
  public:
   bool networkingAvailable() const override { return true; }
   QStringList modemDevices() const override { return devices; }
-  std::optional<int> searchModem(const std::function<void(const QString&)>& label) override {
+  std::optional<int> searchModem(const comm::ModemSettings&, const std::function<void(const QString&)>& label) override {
     for (int port = 1; port <= 9; ++port) {
       label(QStringLiteral("COM%1 찾기중...").arg(port));
       if (port == answering) return port;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "client/app/AppNames.h"
@@ -33,6 +34,27 @@ TEST(LibrarySettings, FirstRunCreatesBothKeysWithDefaultsAndTheFolders) {
   EXPECT_EQ(folders.data, home.program() + QStringLiteral("Data/"));
   EXPECT_TRUE(folders.accountCheck);
   EXPECT_EQ(readConnectionType(registry), -1);  // the client never writes COM-TYPE
+}
+
+TEST(LibrarySettings, TheSuppliedModemScriptsGoIntoTheScriptFolderWithoutReplacingTheUsers) {
+  TempHome home;
+  const QString supplied = home.path(QStringLiteral("supplied"));
+  QDir().mkpath(supplied);
+  QDir().mkpath(home.program() + QStringLiteral("Script"));
+  for (const char* name : {"SEND_K7X.SCR", "RECV_K7X.SCR", "readme.txt"}) {
+    QFile f(supplied + u'/' + QString::fromLatin1(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("supplied");
+  }
+  QFile own(home.program() + QStringLiteral("Script/SEND_K7X.SCR"));
+  ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+  own.write("the user's own");
+  own.close();
+  EXPECT_EQ(installScripts(home.program(), supplied), 1);
+  EXPECT_EQ(QDir(home.program() + QStringLiteral("Script")).entryList(QDir::Files), (QStringList{"RECV_K7X.SCR", "SEND_K7X.SCR"}));
+  ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+  EXPECT_EQ(own.readAll(), QByteArray("the user's own"));
+  EXPECT_EQ(installScripts(home.program(), supplied), 0);
 }
 
 TEST(LibrarySettings, FolderSettingsWithOrWithoutTheSeparatorAndLibraryNames) {
