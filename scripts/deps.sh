@@ -14,6 +14,8 @@ PACKAGES=(
   libreoffice-calc
   fonts-nanum xvfb xauth
   lrzsz socat
+  # the PPP dial-up: pppd and chat
+  ppp
   clang libclang-rt-14-dev
   sqlite3 libsqlite3-dev procps
   qt6-translations-l10n

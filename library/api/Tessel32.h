@@ -73,6 +73,12 @@ TESSEL32_API int LogDisplay(const char* registryKey);
    100 when USERINFO PPP_ENABLE is 1, else 1. */
 TESSEL32_API int GetRegInfo(const char* registryKey, char* out);
 
+/* Why the latest session export of this process could not reach the EDI server (the PPP dial or
+   the modem port failed, the user cancelled the dial), in CP949, to `out` when it fits in
+   `capacity` bytes with its zero byte (else `out` gets an empty text). Returns the text's length
+   in bytes, 0 when the session reached the server or no session ran. */
+TESSEL32_API int SessionFailure(char* out, int capacity);
+
 /* PPP connection of a phonebook entry (negative: COMM PPP-SCRIPT). */
 TESSEL32_API int ConnectPPP(const char* registryKey, int phonebookIndex);
 TESSEL32_API int DisconnectPPP(const char* registryKey, int phonebookIndex);

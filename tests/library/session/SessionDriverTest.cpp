@@ -95,14 +95,15 @@ class SessionDriverTest : public LibraryFixture {
     bool opened = false;
     int send = kNotReached, receive = kNotReached;
     bool closed = false;
+    QString failure;
   };
 
   // Opens, starts and closes one session as the window does.
   // `unattended`: nobody attends the window, and its questions take this answer.
   Run run(User& user, Mode mode, const Conditions& conditions = Conditions::defaults(Mode::ReReceive, 2025, 1, 2),
-          std::optional<bool> unattended = std::nullopt) {
+          std::optional<bool> unattended = std::nullopt, DialupLinks* links = nullptr) {
     NoDialupLinks none;
-    SessionSetup setup(user.app, messages, none, mode);
+    SessionSetup setup(user.app, messages, links ? *links : none, mode);
     setup.now = [] { return kNow; };
     setup.unattended = unattended.has_value();
     setup.unattendedAnswer = unattended.value_or(false);
@@ -114,6 +115,7 @@ class SessionDriverTest : public LibraryFixture {
     r.closed = driver.close();
     r.send = driver.sendResult();
     r.receive = driver.receiveResult();
+    r.failure = driver.failure();
     return r;
   }
 
@@ -340,10 +342,10 @@ TEST_F(SessionDriverTest, TransportsWithoutDialupNetworkingOrSerialPort) {
       {ppp, kTransportMissing, {"스크립트 파일이 없습니다.\n" + phonebook}},
       {[&] { write(phonebook, "[타비르EDI]\r\n"); },
        kTransportMissing,
-       {"송신파일 준비중 입니다.", "PPP접속을 단절중입니다.", "전화접속 네트워크가 설치되어 있지 않습니다."}},
+       {"송신파일 준비중 입니다.", "전화접속 네트워크가 설치되어 있지 않습니다."}},
       {[&] { alpha.app.writeInt(kUserInfo, "TRYMODEMCHECK", 1); },
        kTransportMissing,
-       {"송신파일 준비중 입니다.", "PPP접속을 단절중입니다.", "전화접속 네트워크가 설치되어 있지 않습니다.",
+       {"송신파일 준비중 입니다.", "전화접속 네트워크가 설치되어 있지 않습니다.",
         "PPP접속 실패로 모뎀접속을 시도합니다.", "포트오픈 : 포트 열기 실패입니다.[IC]"}},
       {[&] { alpha.app.writeInt(kComm, "COM-TYPE", 2); }, kNotReached, {"포트오픈 : 포트 열기 실패입니다.[IC]"}},
       {[&] { alpha.app.writeInt(kComm, "COM-TYPE", 7); }, kNotReached, {}},
@@ -357,6 +359,77 @@ TEST_F(SessionDriverTest, TransportsWithoutDialupNetworkingOrSerialPort) {
     EXPECT_EQ(view.lines, k.lines);
   }
   EXPECT_EQ(filesIn(alpha.dir("Send")).size(), 2);
+}
+
+// A dial-up layer whose PPP dial ends as the case says.
+class ScriptedPpp final : public DialupLinks {
+ public:
+  int dialPpp(const tessel::TransportSettings&, protocol::ProtocolHooks&, QString* error) override {
+    ++dials;
+    if (error) *error = text;
+    return code;
+  }
+  void hangUpPpp(protocol::ProtocolHooks&) override { ++hangUps; }
+  ModemRun runModemSession(SessionDriver&, const tessel::comm::ModemSettings&) override {
+    ++modemRuns;
+    return {};
+  }
+  int code = 0;
+  QString text;
+  int dials = 0, hangUps = 0, modemRuns = 0;
+};
+
+// Every way the dial ends reaches the caller (failure()) and the session log, not only a status
+// line of a window that closes by itself; a dial that worked carries the session and is hung up.
+TEST_F(SessionDriverTest, PppDialOutcomesReachTheCallerAndTheLog) {
+  User alpha(registry, home.path("users"), "ALPHA01", "alpha", server.port());
+  putDocuments(alpha);
+  alpha.app.writeInt(kComm, "COM-TYPE", 1);
+  alpha.app.writeInt(kComm, "PPP-SCRIPT", 0);
+  alpha.app.writeString(kComm, "PPP-ID0", tessel::pppScramble("mafe"));
+  alpha.app.writeString(kComm, "PPP-PWD0", tessel::pppScramble("tanrimes"));
+  alpha.app.writeString(kComm, "PPP-NUM0", "01234");
+  write(alpha.dir("Script") + "/edippp1.pbk", "[타비르EDI]\r\n");
+  const QString busy = "회선이 통화중입니다. [Code=676] RasDial()";
+  const QString port = "포트오픈 : 포트 열기 실패입니다.[IC]";
+  const struct {
+    int code;
+    QString text;
+    bool tryModem;
+    QString failure;
+    int send, modemRuns;
+  } cases[] = {
+      {-2031, {}, false, "전화접속 네트워크가 설치되어 있지 않습니다.", kTransportMissing, 0},
+      {-2033, busy, false, busy, kNotReached, 0},
+      {-2033, busy, true, busy + " / " + port, kNotReached, 1},
+      {-2091, {}, true, "사용자가 접속을 취소하였습니다.", kNotReached, 0},
+  };
+  for (const auto& k : cases) {
+    alpha.app.writeInt(kUserInfo, "TRYMODEMCHECK", k.tryModem ? 1 : 0);
+    ScriptedPpp links;
+    links.code = k.code;
+    links.text = k.text;
+    view = {};
+    const Run r = run(alpha, Mode::Send, Conditions::defaults(Mode::ReReceive, 2025, 1, 2), std::nullopt, &links);
+    EXPECT_EQ(r.failure, k.failure) << k.code;
+    EXPECT_EQ(r.send, k.send) << k.code;
+    EXPECT_EQ(links.modemRuns, k.modemRuns) << k.code;
+    EXPECT_EQ(links.hangUps, 0) << "nothing was dialled";
+    EXPECT_TRUE(view.lines.contains(k.failure.section(" / ", 0, 0))) << view.lines.join(" | ").toStdString();
+    const QStringList log = logLines(alpha.log());
+    EXPECT_TRUE(log.contains(k.failure.section(" / ", 0, 0)) || log.contains("MSG: " + k.failure.section(" / ", 0, 0)))
+        << log.join(" | ").toStdString();
+  }
+  EXPECT_EQ(filesIn(alpha.dir("Send")).size(), 2) << "nothing went";
+
+  ScriptedPpp up;
+  view = {};
+  const Run r = run(alpha, Mode::Send, Conditions::defaults(Mode::ReReceive, 2025, 1, 2), std::nullopt, &up);
+  EXPECT_EQ(r.send, 2);
+  EXPECT_EQ(r.failure, QString());
+  EXPECT_EQ(up.hangUps, 1);
+  EXPECT_EQ(up.modemRuns, 0);
+  EXPECT_EQ(view.lines.count("PPP접속을 단절중입니다."), 1) << view.lines.join(" | ").toStdString();
 }
 
 TEST_F(SessionDriverTest, NoTransportConfiguredAsksToSetUp) {
