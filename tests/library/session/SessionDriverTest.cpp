@@ -6,6 +6,7 @@
 
 #include "common/Cp949.h"
 #include "library/config/Passwords.h"
+#include "library/dialup/ModemSession.h"
 #include "library/session/SessionDriver.h"
 #include "tests/library/config/LibraryFixture.h"
 #include "tests/library/protocol/ProtocolTestSupport.h"
@@ -430,6 +431,73 @@ TEST_F(SessionDriverTest, PppDialOutcomesReachTheCallerAndTheLog) {
   EXPECT_EQ(up.hangUps, 1);
   EXPECT_EQ(up.modemRuns, 0);
   EXPECT_EQ(view.lines.count("PPP접속을 단절중입니다."), 1) << view.lines.join(" | ").toStdString();
+}
+
+// The dial over a daemon that behaves as the system's does (tests/platform/rasdial/FakePppd.cpp):
+// the retries and their texts, the fallback to the modem, and a link that comes up carrying the
+// session to vanserver, hung up afterwards with nothing of the entry left behind.
+TEST_F(SessionDriverTest, PppDialOverTheDaemon) {
+  User alpha(registry, home.path("users"), "ALPHA01", "alpha", server.port());
+  putDocuments(alpha);
+  alpha.app.writeInt(kComm, "COM-TYPE", 1);
+  alpha.app.writeInt(kComm, "PPP-SCRIPT", 0);
+  alpha.app.writeString(kComm, "PPP-ID0", tessel::pppScramble("mafe"));
+  alpha.app.writeString(kComm, "PPP-PWD0", tessel::pppScramble("tanrimes"));
+  alpha.app.writeString(kComm, "PPP-NUM0", "01234");
+  alpha.app.writeString(kComm, "MODEM-DEVICE", "/dev/ttyS0");
+  write(alpha.dir("Script") + "/edippp1.pbk", "[타비르EDI]\r\n");
+  QTemporaryDir state;
+  qputenv("FAKE_PPPD_STATE", state.filePath("n").toLocal8Bit());
+  rasdial::PppDaemon daemon(binFolder() + "/fake_pppd");
+  dialup::PppTimings quick;
+  quick.retryMilliseconds = 50;
+  quick.tickMilliseconds = 10;
+  dialup::ModemLinks links(30000, &daemon, quick);
+  const QString busy = "회선이 통화 중입니다. [Code=676] RasDial()";
+  const QString refused = "사용자 이름 또는 암호가 올바르지 않아 접속이 거부되었습니다. [Code=691] RasDial()";
+  const QString preparing = "PPP접속을 준비중입니다. [번호:01234]";
+  const QString noCarrier = "캐리어를 감지하지 못했습니다. [Code=679] RasDial()";
+  const struct {
+    const char* modes;
+    bool tryModem;
+    QString failure;
+    QStringList lines;  // the status lines of the three attempts
+  } cases[] = {
+      {"busy,busy,auth", false, refused,
+       {preparing, busy, "PPP접속을 재시도중입니다.", preparing, busy, "PPP접속을 재시도중입니다.", preparing, refused}},
+      {"nocarrier,nocarrier,nocarrier", true, noCarrier + " / 포트오픈 : 포트 열기 실패입니다.[IC]",
+       {preparing, noCarrier, "PPP접속을 재시도중입니다.", preparing, noCarrier, "PPP접속을 재시도중입니다.", preparing,
+        noCarrier}},
+  };
+  for (const auto& k : cases) {
+    qputenv("FAKE_PPPD_MODES", k.modes);
+    QFile::remove(state.filePath("n"));
+    alpha.app.writeInt(kUserInfo, "TRYMODEMCHECK", k.tryModem ? 1 : 0);
+    view = {};
+    const Run r = run(alpha, Mode::Send, Conditions::defaults(Mode::ReReceive, 2025, 1, 2), std::nullopt, &links);
+    EXPECT_EQ(r.failure, k.failure);
+    EXPECT_EQ(r.send, kNotReached);
+    QStringList attempts = view.lines.mid(1, 9);
+    attempts.removeAll("PPP서버와 인증을 하고 있습니다.");  // seen or not, as the polls fall
+    EXPECT_EQ(attempts.mid(0, 8), k.lines) << view.lines.join(" | ").toStdString();
+    EXPECT_TRUE(view.lines.contains("PPP접속 실패로 모뎀접속을 시도합니다.") == k.tryModem);
+    EXPECT_TRUE(logLines(alpha.log()).join("\n").contains(k.failure.section(" / ", 0, 0)));
+  }
+  EXPECT_EQ(filesIn(alpha.dir("Send")).size(), 2) << "nothing went";
+
+  // The second attempt comes up: the session runs over the link and hangs it up.
+  qputenv("FAKE_PPPD_MODES", "busy,up");
+  QFile::remove(state.filePath("n"));
+  view = {};
+  const Run r = run(alpha, Mode::Send, Conditions::defaults(Mode::ReReceive, 2025, 1, 2), std::nullopt, &links);
+  EXPECT_EQ(r.send, 2);
+  EXPECT_EQ(r.failure, QString());
+  EXPECT_TRUE(view.lines.contains("PPP서버에 연결성공")) << view.lines.join(" | ").toStdString();
+  EXPECT_TRUE(view.lines.contains("PPP접속을 단절중입니다."));
+  EXPECT_FALSE(daemon.active()) << "no daemon is left running";
+  EXPECT_TRUE(daemon.log().contains("Terminating on signal 15"));
+  EXPECT_EQ(QDir(alpha.dir("Script")).entryList(QDir::Files), QStringList{"edippp1.pbk"});
+  for (const char* v : {"FAKE_PPPD_STATE", "FAKE_PPPD_MODES"}) qunsetenv(v);
 }
 
 TEST_F(SessionDriverTest, NoTransportConfiguredAsksToSetUp) {
