@@ -445,6 +445,9 @@ TEST_F(SessionDriverTest, PppDialOverTheDaemon) {
   alpha.app.writeString(kComm, "PPP-PWD0", tessel::pppScramble("tanrimes"));
   alpha.app.writeString(kComm, "PPP-NUM0", "01234");
   alpha.app.writeString(kComm, "MODEM-DEVICE", "/dev/ttyS0");
+  // The modem the fallback tries is not there.
+  alpha.app.writeString(kComm, "PORT", "COM1");
+  alpha.app.writeString(kComm, "PORT-DEVICE1", home.path("no-such-tty"));
   write(alpha.dir("Script") + "/edippp1.pbk", "[타비르EDI]\r\n");
   QTemporaryDir state;
   qputenv("FAKE_PPPD_STATE", state.filePath("n").toLocal8Bit());

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "platform/rasdial/PppDaemon.h"
 #include "tests/support/TempHome.h"
@@ -114,7 +116,9 @@ TEST_F(PppDaemonTest, TheEntrysFilesKeepThePasswordToTheOwnerAndTheOptionsIntact
   e.password = "pw\\\"x";
   e.number = "9,0123\"4\nTIMEOUT 1";  // a dial string cannot carry chat commands of its own
   ASSERT_TRUE(daemon.dial(e));
-  daemon.poll();
+  QElapsedTimer t;
+  t.start();
+  while (!record().contains("password") && t.elapsed() < 5000) daemon.poll();
   const QString r = record();
   EXPECT_TRUE(r.contains(QRegularExpression("== [^\\n]*edippp1\\.secret mode 600\\npassword \"pw\\\\\\\\\\\\\"x\"\\n")))
       << r.toStdString();
