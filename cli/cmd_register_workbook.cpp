@@ -107,7 +107,7 @@ int runImport(CliContext& context, const QStringList& args) {
   context.err << preview->statusText().trimmed() << '\n';
   if (!preview->canApply()) return context.fail(QStringLiteral("오류 내용이 있어 자료를 적용하지 않았습니다."));
 
-  const consent::ImportOutcome outcome = reg.screen.importRows(imports::previewRows(*preview), imports::consentLayoutName());
+  const consent::ImportOutcome outcome = imports::importPreview(reg.screen, *preview);
   if (outcome.failed) return kExitFailure;
   // The import's report, one record per row.
   QFile report(outcome.reportFile);

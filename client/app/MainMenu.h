@@ -87,6 +87,12 @@ const QList<CodeTableEntry>& codeTableEntries();
 
 namespace menu {
 inline const QString kAutoUpgrade = QStringLiteral("자동업그레이드설정");
+// What an entry says whose screen is not built yet: no entry does nothing without a word.
+inline const QString kNotReady = QStringLiteral("준비 중인 기능입니다.");
+// "출금이체 신청" of the work-screen menu: consents are applied for in the consent register,
+// which opens only while no work screen is open.
+inline const QString kApplicationHint =
+    QStringLiteral("출금이체 신청은 작업 화면을 닫은 뒤 [코드설정]의 [출금동의 등록/해지]에서 합니다.");
 
 // The full menu; with `autoUpgrade` the entry "자동업그레이드설정" ends "환경설정".
 QList<MenuItem> fullMenu(bool autoUpgrade);

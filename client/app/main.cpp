@@ -17,11 +17,13 @@
 #include "client/app/calendar/AccountChecks.h"
 #include "client/app/calendar/BusinessCalendar.h"
 #include "client/app/forms/ClientApplication.h"
+#include "client/app/forms/ClientAreas.h"
 #include "client/app/forms/DataModuleLink.h"
 #include "client/app/forms/Pictures.h"
 #include "client/app/forms/StartWindow.h"
 #include "client/app/forms/TfmMain.h"
 #include "client/app/utilities/CommunicationSettings.h"
+#include "client/app/utilities/forms/UtilityDialogs.h"
 #include "client/batches/forms/BatchScreens.h"
 #include "client/codes/forms/CodeDialogs.h"
 #include "client/consent/forms/RegisterScreen.h"
@@ -52,10 +54,16 @@ void registerAreas(TfmMain& window, AppContext& context, db::TDM1& dataModule) {
   consent::registerConsentRegister(catalog, context, dataModule, &window);
   inquiry::registerInquiryScreens(catalog, context, dataModule);
   imports::registerImportActions(catalog, context, dataModule, &window);
+  utilities::registerUtilities(catalog, context, dataModule, &window);
 }
 
 }  // namespace
 
+void registerClientAreas(TfmMain& window, AppContext& context, db::TDM1& dataModule) {
+  registerAreas(window, context, dataModule);
+}
+
+#ifndef FBTARN_AREAS_ONLY
 int main(int argc, char* argv[]) {
   ClientApplication application(argc, argv);
   application.setApplicationName(QStringLiteral("FbTarn"));
@@ -127,3 +135,4 @@ int main(int argc, char* argv[]) {
   messages.setParentWindow(nullptr);
   return result;
 }
+#endif

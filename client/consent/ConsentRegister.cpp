@@ -236,6 +236,11 @@ bool ConsentRegister::insert() {
   // A new row changes none of the rows with the bank, so the row lock does not hold it back
   // (the grid's selection follows the cursor, which may well rest on such a row).
   if (!isEnabled(RegisterCommand::Insert)) return false;
+  if (institutions_.isEmpty()) {
+    // Every row belongs to a withdrawal or apartment institution: without one nothing can be saved.
+    context_.messages.information(QStringLiteral("환경설정의 이용자설정에서 기관코드을 등록하신 후 작업하십시오."));
+    return false;
+  }
   // Continuous entry keeps the institution of the row just saved: a list is usually entered
   // for one institution.
   const QVariant institution = continuous_ ? pending_.value(QStringLiteral("Giganid")) : QVariant();
@@ -435,11 +440,7 @@ bool ConsentRegister::find(const RegisterCriteria& criteria, bool fromFirst) {
     postFailed(s);
     return false;
   }
-  if (row < 0) {
-    context_.messages.information(fromFirst ? QStringLiteral("조건에 해당하는 자료가 없습니다.")
-                                            : QStringLiteral("더이상 조건에 해당하는 자료가 없습니다."));
-    return false;
-  }
+  if (!batches::reportFound(context_.messages, row, fromFirst)) return false;
   current_ = row;
   return true;
 }
@@ -484,9 +485,10 @@ bool ConsentRegister::exportList() {
   return spreadsheet_.exportList(*this);
 }
 
-ImportOutcome ConsentRegister::importRows(const QList<QStringList>& grid, const QString& layoutName) {
+ImportOutcome ConsentRegister::importRows(const QList<QStringList>& grid, const QString& layoutName,
+                                          const QList<int>& rowNumbers) {
   cancel();
-  const ImportOutcome outcome = importRegisterRows(context_, grid, layoutName, caption(), banks_, institutions_);
+  const ImportOutcome outcome = importRegisterRows(context_, grid, rowNumbers, layoutName, caption(), banks_, institutions_);
   if (outcome.appended > 0) {
     if (const db::Status s = reload(currentId()); !s) postFailed(s);
     refreshCounts();

@@ -128,8 +128,9 @@ class ConsentRegister {
   bool importWorkbook();
   bool exportList();
   // The import's entry: the rows of the import preview (see RegisterImport.h) added to the
-  // register with its report; the screen then shows them.
-  ImportOutcome importRows(const QList<QStringList>& grid, const QString& layoutName);
+  // register with its report; the screen then shows them. `rowNumbers`: the workbook row of each
+  // grid row from 1, so that the report names the rows as the preview showed them.
+  ImportOutcome importRows(const QList<QStringList>& grid, const QString& layoutName, const QList<int>& rowNumbers = {});
   // The export's entry: the rows shown, in grid order, as exportCells() gives them; stops when
   // `row` returns false. The number of rows given.
   int forEachExportRow(const std::function<bool(const QStringList& cells)>& row);

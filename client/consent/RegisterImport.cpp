@@ -46,8 +46,8 @@ bool allDigits(const QString& text) {
 
 }  // namespace
 
-ImportOutcome importRegisterRows(RegisterContext& context, const QList<QStringList>& grid, const QString& layoutName,
-                                 const QString& caption, const BankNames& banks,
+ImportOutcome importRegisterRows(RegisterContext& context, const QList<QStringList>& grid, const QList<int>& rowNumbers,
+                                 const QString& layoutName, const QString& caption, const BankNames& banks,
                                  const QList<InstitutionEntry>& institutions) {
   ImportOutcome out;
   Messages& messages = context.messages;
@@ -73,7 +73,7 @@ ImportOutcome importRegisterRows(RegisterContext& context, const QList<QStringLi
         const RegisterKey key = keyOf(row);
         const QString text = QStringLiteral("= 기관:") + key.institution + QStringLiteral(", 은행:") + key.bank +
                              QStringLiteral(", 계좌:") + key.account + QStringLiteral(", 납부자:") + key.payer;
-        const QString rowText = QString::number(i);
+        const QString rowText = QString::number(rowNumbers.value(i - 1, int(i)));
         auto refused = [&](const QString& reason) {
           lines.append({cells.join(u','), QStringLiteral("-->[") + reason + QStringLiteral("]행:[") + rowText + u']'});
           ++out.skipped;

@@ -59,6 +59,10 @@ QList<QStringList> previewRows(const ConsentPreview& preview) {
 
 QString consentLayoutName() { return QStringLiteral("출금동의"); }
 
+consent::ImportOutcome importPreview(consent::ConsentRegister& screen, const ConsentPreview& preview) {
+  return screen.importRows(previewRows(preview), consentLayoutName(), preview.grid().sheetRows);
+}
+
 int runConsentImport(AppContext& context, consent::ConsentRegister& screen, const PreviewDialog& preview) {
   const QString file = context.choosers.openFile(QStringLiteral("엑셀파일 선택"), context.folders.program, consentWorkbookFilter());
   ImportGrid grid;
@@ -74,7 +78,7 @@ int runConsentImport(AppContext& context, consent::ConsentRegister& screen, cons
     return 0;
   }
   if (!preview(*checked) || !checked->canApply()) return 0;
-  return screen.importRows(previewRows(*checked), consentLayoutName()).appended;
+  return importPreview(screen, *checked).appended;
 }
 
 }  // namespace imports

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include "client/consent/RegisterImport.h"
+
 struct AppContext;
 
 namespace consent {
@@ -44,6 +46,10 @@ int runConsentImport(AppContext& context, consent::ConsentRegister& screen, cons
 
 // The rows a consent preview hands to the register's import: the titles, then the checked rows.
 QList<QStringList> previewRows(const ConsentPreview& preview);
+
+// The checked rows of `preview` into the register of `screen`, its report naming each row by its
+// workbook row, as the preview showed it.
+consent::ImportOutcome importPreview(consent::ConsentRegister& screen, const ConsentPreview& preview);
 
 // The name of the consent import's layout, as the activity log records it.
 QString consentLayoutName();

@@ -24,6 +24,23 @@ const QSet<QString>& moneyFields() {
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 qint64 number(const QVariant& v) { return v.isNull() ? 0 : v.toLongLong(); }
 
+// Sums and negations of stored amounts are worked out on 128 bits: a damaged or crafted row
+// with amounts near the 64-bit limits shows its true total rather than a wrapped one.
+using Wide = __int128;
+
+QString wideText(Wide value, bool grouped) {
+  const bool negative = value < 0;
+  unsigned __int128 rest = negative ? -static_cast<unsigned __int128>(value) : static_cast<unsigned __int128>(value);
+  QString digits;
+  do {
+    digits.prepend(QChar(u'0' + static_cast<int>(rest % 10)));
+    rest /= 10;
+  } while (rest > 0);
+  if (grouped)
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, u',');
+  return negative ? u'-' + digits : digits;
+}
+
 QString account(const AccountChecks* accounts, const QString& bank, const QString& stored) {
   return accounts ? accounts->accountDisplay(bank, stored) : stored;
 }
@@ -90,21 +107,22 @@ QString headerValue(Family family, const QString& name, const FieldValue& value,
   if (name == QLatin1String("MBankNo"))
     return passbook ? QString() : account(accounts, QStringLiteral("11"), text(value(QStringLiteral("Bank_no"))));
   auto sum = [&](std::initializer_list<const char*> plus, std::initializer_list<const char*> minus) {
-    qint64 total = 0;
+    Wide total = 0;
     for (const char* f : plus) total += number(value(QString::fromLatin1(f)));
     for (const char* f : minus) total -= number(value(QString::fromLatin1(f)));
     return total;
   };
   if (name == QLatin1String("Money")) {
-    const qint64 net = passbook ? sum({"Day_ip_mon", "Kis_Ip_mon", "Dang_mo_mon", "Kis_jino_mon"},
+    const Wide net = passbook ? sum({"Day_ip_mon", "Kis_Ip_mon", "Dang_mo_mon", "Kis_jino_mon"},
                                       {"Day_mo_mon", "Kis_no_mon", "Dang_ji_mon", "Kis_ji_mon"})
                                 : sum({"Tot_ok_in_pay", "Tot_no_out_pay"}, {"Tot_no_in_pay", "Tot_ok_out_pay"});
-    return texts::money(net);
+    return wideText(net, true);
   }
   if (name == QLatin1String("No"))
-    return passbook ? QString::number(sum({"Day_ip_no", "Kis_ip_no", "Dang_mo_no", "Kis_jino_no", "Day_mo_no", "Kis_no_no",
-                                           "Dang_ji_no", "Kis_ji_no"},
-                                          {}))
+    return passbook ? wideText(sum({"Day_ip_no", "Kis_ip_no", "Dang_mo_no", "Kis_jino_no", "Day_mo_no", "Kis_no_no",
+                                     "Dang_ji_no", "Kis_ji_no"},
+                                    {}),
+                                false)
                     : QString();
   return storedText(description(family).headerTable, name, value(name));
 }
@@ -149,8 +167,8 @@ QString detailValue(Family family, const QString& name, const FieldValue& value,
       if (name == QLatin1String("Ta_Name1")) return codeName("CodeI", "Ta_id1");
       if (name == QLatin1String("Ta_Name2")) return codeName("CodeI", "Ta_id2");
       if (name == QLatin1String("Janeck")) {
-        const qint64 balance = number(value(QStringLiteral("Af_Jan")));
-        return texts::money(text(value(QStringLiteral("Af_Jan_bu"))) == QLatin1String("-") ? -balance : balance);
+        const Wide balance = number(value(QStringLiteral("Af_Jan")));
+        return wideText(text(value(QStringLiteral("Af_Jan_bu"))) == QLatin1String("-") ? -balance : balance, true);
       }
       if (name == QLatin1String("Ipgum") || name == QLatin1String("Jigup")) {
         const bool receipt = isReceipt(text(value(QStringLiteral("Gubun"))));

@@ -24,7 +24,8 @@ QStringList ScriptedMessages::texts(const QString& kind) const {
   return out;
 }
 
-ScriptedMessages::Answer ScriptedMessages::take(const QString& what) {
+ScriptedMessages::Answer ScriptedMessages::take(const QString& what, bool prompt) {
+  if (answers_.empty() && refuseUnscripted_) return prompt ? Answer(std::optional<QString>()) : Answer(false);
   if (answers_.empty()) {
     ADD_FAILURE() << "unexpected question: " << what.toStdString();
     throw std::logic_error("no scripted answer for: " + what.toStdString());
@@ -111,7 +112,7 @@ QString ScriptedMessages::counterText() const {
 std::optional<QString> ScriptedMessages::inputText(const QString& caption, const QString& label, const QString& value) {
   const QString line = QStringLiteral("input(%1): %2").arg(caption, label);
   log_ << line;
-  const Answer a = take(line);
+  const Answer a = take(line, true);
   if (const auto* t = std::get_if<std::optional<QString>>(&a)) return *t;
   ADD_FAILURE() << "yes/no answer queued for an input prompt: " << line.toStdString();
   return std::nullopt;
@@ -120,7 +121,7 @@ std::optional<QString> ScriptedMessages::inputText(const QString& caption, const
 std::optional<QString> ScriptedMessages::inputSecret(const QString& caption, const QString& label, const QString&) {
   const QString line = QStringLiteral("secret(%1): %2").arg(caption, label);
   log_ << line;
-  const Answer a = take(line);
+  const Answer a = take(line, true);
   if (const auto* t = std::get_if<std::optional<QString>>(&a)) return *t;
   ADD_FAILURE() << "yes/no answer queued for a password prompt: " << line.toStdString();
   return std::nullopt;

@@ -21,6 +21,12 @@ class ScriptedMessages final : public Messages {
   ScriptedMessages& answer(MsgButton b) { return push(b); }
   ScriptedMessages& enter(const QString& text) { return push(std::optional<QString>(text)); }
   ScriptedMessages& cancelInput() { return push(std::optional<QString>()); }
+  // From now on a question with an empty queue is refused (No, Cancel, an abandoned prompt)
+  // instead of failing the test: for walks over many entries that only look at what is said.
+  ScriptedMessages& refuseUnscripted() {
+    refuseUnscripted_ = true;
+    return *this;
+  }
 
   // Everything said so far, one line per message, in order.
   const QStringList& log() const { return log_; }
@@ -54,7 +60,7 @@ class ScriptedMessages final : public Messages {
     answers_.push_back(std::move(a));
     return *this;
   }
-  Answer take(const QString& what);
+  Answer take(const QString& what, bool prompt = false);
 
   std::deque<Answer> answers_;
   QStringList log_;
@@ -63,6 +69,7 @@ class ScriptedMessages final : public Messages {
   int low_ = 0, high_ = 0, position_ = 0;
   bool countMode_ = false;
   bool progress_ = false;
+  bool refuseUnscripted_ = false;
 };
 
 QString buttonsText(MsgButtons buttons);

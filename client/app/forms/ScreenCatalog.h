@@ -6,7 +6,7 @@
 //                              [&](QWidget* parent) { return new TfmTong1(context, parent); });
 //   window.catalog().setAction(Command::ConsentRegister, [&](const MenuItem&) { ... });
 //
-// A menu entry whose screen or action is not registered does nothing. The main window itself
+// A menu entry whose screen or action is not registered says "준비 중인 기능입니다.". The main window itself
 // handles what it owns: exit, close, the settings pages, the transfer-status page, and the
 // refreshes that follow some entries (code lists after the bank codes and institution settings
 // in edit mode, the notice text after every console run, the notice colours after the screen

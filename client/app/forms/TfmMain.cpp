@@ -184,7 +184,13 @@ void TfmMain::run(const MenuItem& entry) {
     case Command::None: return;
     case Command::Exit: close(); return;
     case Command::CloseScreen: closeWorkScreen(); return;
-    case Command::OpenScreen: openWorkScreen(static_cast<WorkScreenKind>(entry.argument)); return;
+    case Command::OpenScreen:
+      if (!catalog_.hasScreen(static_cast<WorkScreenKind>(entry.argument))) {
+        context_.messages.information(menu::kNotReady);
+        return;
+      }
+      openWorkScreen(static_cast<WorkScreenKind>(entry.argument));
+      return;
     default: break;
   }
   if (!catalog_.run(entry)) runOwn(entry);
@@ -208,7 +214,8 @@ void TfmMain::runOwn(const MenuItem& entry) {
       if (upgrade.showDialog()) endNow();
       break;
     }
-    default: break;  // entries of screens and dialogs not built yet do nothing
+    case Command::WithdrawalApplication: context_.messages.information(menu::kApplicationHint); break;
+    default: context_.messages.information(menu::kNotReady); break;
   }
 }
 

@@ -21,6 +21,7 @@
 #include "client/batches/forms/TfmTong2.h"
 #include "client/batches/forms/TfmTong3.h"
 #include "common/Messages.h"
+#include "common/widgets/FieldBinding.h"
 
 namespace batches {
 namespace {
@@ -265,14 +266,7 @@ void TfmTong1::buildPanel(QGroupBox* box) {
         }
         if (f.maxChars > 0) edit->setMaxLength(f.maxChars);
         const QString field = f.field;
-        connect(edit, &QLineEdit::textEdited, this, [this, edit, field](const QString& typed) {
-          const QString kept = logic_->setValue(field, typed);
-          if (kept != typed) {
-            const int cursor = edit->cursorPosition() - static_cast<int>(typed.size() - kept.size());
-            edit->setText(kept);
-            edit->setCursorPosition(std::max(0, cursor));
-          }
-        });
+        bindToLogic(edit, [this, field](const QString& typed) { return logic_->setValue(field, typed); });
         w = edit;
         break;
       }

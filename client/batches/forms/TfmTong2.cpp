@@ -19,6 +19,7 @@
 #include "client/batches/forms/BatchGrid.h"
 #include "client/batches/forms/TfmFindTon2.h"
 #include "client/batches/forms/TfmTongMic2.h"
+#include "common/widgets/FieldBinding.h"
 
 namespace batches {
 namespace {
@@ -206,15 +207,8 @@ void TfmTong2::buildPanel(QGroupBox* box) {
     auto* e = new QLineEdit(box);
     if (f.maxChars > 0) e->setMaxLength(f.maxChars);
     const QString field = f.field;
-    connect(e, &QLineEdit::textEdited, this, [this, e, field](const QString& typed) {
-      const QString kept = logic_.setValue(field, typed);
-      if (kept != typed) {
-        const int cursor = e->cursorPosition() - static_cast<int>(typed.size() - kept.size());
-        e->setText(kept);
-        e->setCursorPosition(std::max(0, cursor));
-      }
-      refreshPanel();  // a code picks its name; 동 and 호 make the payer number
-    });
+    // A code picks its name; 동 and 호 make the payer number.
+    bindToLogic(e, [this, field](const QString& typed) { return logic_.setValue(field, typed); }, [this] { refreshPanel(); });
     return e;
   };
   auto codeWithList = [this, box, &lineEdit](const PanelField& f, const QList<CodeItem>& items, const QString& listName,

@@ -1,4 +1,5 @@
 #include "client/codes/forms/CodeDialog.h"
+#include "common/widgets/FieldBinding.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -129,16 +130,7 @@ QLineEdit* CodeDialog::addEdit(const QString& field) {
     }
     edit->setReadOnly(r->readOnly);
   }
-  connect(edit, &QLineEdit::textEdited, this, [this, edit, field](const QString& typed) {
-    const QString kept = logic_.setValue(field, typed);
-    if (kept != typed) {
-      // What the field refuses vanishes as it is typed; the cursor stays where the user was.
-      const int cursor = edit->cursorPosition() - static_cast<int>(typed.size() - kept.size());
-      edit->setText(kept);
-      edit->setCursorPosition(std::max(0, cursor));
-    }
-    refreshExtra();
-  });
+  bindToLogic(edit, [this, field](const QString& typed) { return logic_.setValue(field, typed); }, [this] { refreshExtra(); });
   edits_ << qMakePair(field, edit);
   registerField(field, edit);
   return edit;

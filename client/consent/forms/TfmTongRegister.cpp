@@ -24,6 +24,7 @@
 #include "client/batches/forms/TfmTongMic2.h"
 #include "client/consent/ConsentStatus.h"
 #include "client/consent/forms/TfmFindRegister.h"
+#include "common/widgets/FieldBinding.h"
 
 namespace consent {
 namespace {
@@ -189,13 +190,7 @@ void TfmTongRegister::buildPanel(QGroupBox* box) {
       e->setAttribute(Qt::WA_InputMethodEnabled, false);
     }
     fields_.insert(field, e);
-    connect(e, &QLineEdit::textEdited, this, [this, e, field](const QString& typed) {
-      const QString kept = logic_.setValue(field, typed);
-      if (kept != typed) {
-        const int cursor = e->cursorPosition() - static_cast<int>(typed.size() - kept.size());
-        e->setText(kept);
-        e->setCursorPosition(std::max(0, cursor));
-      }
+    bindToLogic(e, [this, field](const QString& typed) { return logic_.setValue(field, typed); }, [this, field] {
       if (field == QLatin1String("Bankcd")) banks_->setCurrentIndex(logic_.bankIndex());
     });
     return e;

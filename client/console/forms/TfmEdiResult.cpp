@@ -87,25 +87,28 @@ TfmEdiResult::TfmEdiResult(SendResultView& logic, QWidget* parent) : QDialog(par
   for (int i : {3, 4, 5}) fields_[i]->setAlignment(Qt::AlignRight);
   for (int i : {3, 4}) fields_[i]->setMaximumWidth(90);
   auto label = [panel](const QString& text) { return new QLabel(text, panel); };
+  // A number and its unit stay together in one cell.
+  auto withUnit = [&](QLineEdit* field, const char* unit) {
+    auto* box = new QHBoxLayout;
+    box->addWidget(field);
+    box->addWidget(label(QString::fromUtf8(unit)));
+    box->addStretch(1);
+    return box;
+  };
   g->addWidget(label(QStringLiteral("작업 내역")), 0, 0);
-  g->addWidget(fields_[0], 0, 1, 1, 6);
+  g->addWidget(fields_[0], 0, 1, 1, 5);
   g->addWidget(label(QStringLiteral("수 신 자")), 1, 0);
   g->addWidget(fields_[1], 1, 1);
-  g->addWidget(fields_[2], 1, 2, 1, 5);
+  g->addWidget(fields_[2], 1, 2, 1, 4);
   g->addWidget(label(QStringLiteral("수신횟수")), 2, 0);
-  g->addWidget(fields_[3], 2, 1);
-  g->addWidget(label(QStringLiteral("회")), 2, 2);
-  g->addWidget(label(QStringLiteral("자료크기")), 2, 3);
-  g->addWidget(fields_[5], 2, 4);
-  g->addWidget(label(QStringLiteral("바이트")), 2, 5);
-  auto* dataCount = new QHBoxLayout;
-  dataCount->addWidget(fields_[4]);
-  dataCount->addWidget(label(QStringLiteral("건")));
-  dataCount->addStretch(1);
-  g->addLayout(dataCount, 2, 6);
+  g->addLayout(withUnit(fields_[3], "회"), 2, 1);
+  g->addWidget(label(QStringLiteral("자료크기")), 2, 2);
+  g->addWidget(fields_[5], 2, 3);
+  g->addWidget(label(QStringLiteral("바이트")), 2, 4);
+  g->addLayout(withUnit(fields_[4], "건"), 2, 5);
   g->addWidget(label(QStringLiteral("처리결과")), 3, 0);
-  g->addWidget(fields_[6], 3, 1, 1, 6);
-  g->setColumnStretch(6, 1);
+  g->addWidget(fields_[6], 3, 1, 1, 5);
+  g->setColumnStretch(5, 1);
   layout->addWidget(panel);
 
   auto* bottom = new QHBoxLayout;

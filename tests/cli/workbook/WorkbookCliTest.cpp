@@ -86,8 +86,9 @@ TEST(CliRegister, ImportsCheckedWorkbooksAndExportsTheRegister) {
                                          {"김철수", "ORG1", "4", "1002003004", "P2", "7903121923457"}});
   const CliRun imported = runFbtarnCli({"register", "import", home.path("good.xlsx")});
   EXPECT_EQ(imported.code, 0) << imported.err.toStdString();
-  EXPECT_EQ(imported.out, "= 기관:ORG1, 은행:11, 계좌:1234567890, 납부자:P1[신규]행번호:[1]\n"
-                          "= 기관:ORG1, 은행:04, 계좌:1002003004, 납부자:P2[신규]행번호:[2]\n");
+  // The report numbers the rows as the preview's messages do: by the workbook's rows.
+  EXPECT_EQ(imported.out, "= 기관:ORG1, 은행:11, 계좌:1234567890, 납부자:P1[신규]행번호:[2]\n"
+                          "= 기관:ORG1, 은행:04, 계좌:1002003004, 납부자:P2[신규]행번호:[3]\n");
   EXPECT_TRUE(imported.err.contains("2 건의 자료가 변환되었습니다."));
   EXPECT_TRUE(QFile::exists(home.path("Temp/출금동의신청.txt")));
   EXPECT_EQ(registerRows(home), (QStringList{"김철수|ORG1|04|1002003004|P2|0", "홍길동|ORG1|11|1234567890|P1|0"}));

@@ -1,7 +1,7 @@
 // The consent register on screen, offscreen: caption, grid titles, the commands a user can use
 // in each state, typing a row in, the status area with its counts and filter, the search dialog,
 // the failed rows, and the main window's entry. With FBTARN_SCREENS_DIR set, every screen is also
-// saved as a picture there.
+// saved as a picture there (the batch form tests' helpers).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -27,6 +27,7 @@
 #include "client/consent/forms/TfmFindRegister.h"
 #include "client/consent/forms/TfmTongRegister.h"
 #include "platform/registry/Registry.h"
+#include "tests/client/batches/FormHelpers.h"
 #include "tests/client/consent/RegisterFixture.h"
 #include "tests/support/ScriptedChoosers.h"
 
@@ -34,28 +35,7 @@ using namespace consent;
 
 namespace {
 
-QStringList titles(const batches::BatchGrid* grid) {
-  QStringList out;
-  for (int c = 0; c < grid->model()->columnCount(); ++c) out << grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-  return out;
-}
-
-QString cell(const batches::BatchGrid* grid, int row, int column) { return grid->model()->index(row, column).data().toString(); }
-
-void grabTo(QWidget& w, const QString& name) {
-  const QByteArray folder = qgetenv("FBTARN_SCREENS_DIR");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(QString::fromLocal8Bit(folder));
-  QApplication::processEvents();
-  w.grab().save(QString::fromLocal8Bit(folder) + u'/' + name);
-}
-
-QString enabled(const TfmTongRegister& form) {
-  QStringList out;
-  for (QAction* a : form.toolBar()->actions())
-    if (!a->isSeparator() && a->isEnabled()) out << (a->text().isEmpty() ? form.toolBar()->widgetForAction(a)->objectName() : a->text());
-  return out.join(u',');
-}
+QString enabled(const TfmTongRegister& form) { return ::enabled(form.toolBar()); }
 
 QPushButton* button(const TfmTongRegister& form, const char* caption) {
   return form.findChild<QPushButton*>(QString::fromUtf8(caption));

@@ -148,6 +148,14 @@ TEST_F(Register, ANewRowThatTheRegisterHoldsIsRefusedAsADuplicate) {
   EXPECT_TRUE(r->editing());
 }
 
+TEST_F(Register, WithoutAWithdrawalOrApartmentInstitutionNothingCanBeEntered) {
+  exec(QStringLiteral("UPDATE UserCode SET TOID210 = '', APID10 = NULL"));
+  auto r = open();
+  EXPECT_FALSE(r->insert());
+  EXPECT_FALSE(r->editing());
+  EXPECT_EQ(messages.log(), QStringList{"information: 환경설정의 이용자설정에서 기관코드을 등록하신 후 작업하십시오."});
+}
+
 TEST_F(Register, ContinuousEntryStartsTheNextRowForTheSameInstitution) {
   auto r = open();
   ASSERT_TRUE(r->toggleContinuous());

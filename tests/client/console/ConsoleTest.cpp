@@ -495,6 +495,53 @@ TEST_F(ConsoleTest, ReceiveFailuresAndTheSupportArchive) {
   EXPECT_EQ(archive.readAll(), QByteArray("PK archive"));
 }
 
+TEST_F(ConsoleTest, ADamagedReceivedFileIsRefusedWholeInRedAndKeptForAnotherTry) {
+  depositBatch(tomorrow(), {"30100000011", "30100000029"});
+  auto send = console(Mode::Send);
+  send->start();
+  send->pressSend();
+  ASSERT_TRUE(send->sent());
+
+  // One byte more after the bank's answer: its last record does not end where it should.
+  bank_->alsoDelivered = {{QStringLiteral("TI110"), QByteArray("0")}};
+  auto damaged = console(Mode::Receive);
+  damaged->start();
+  EXPECT_FALSE(damaged->received());
+  EXPECT_EQ(damaged->view().message, QStringLiteral("수신 자료 처리중 오류가 발생하였습니다."));
+  EXPECT_TRUE(damaged->view().messageRed);
+  const QStringList errors = messages_.texts(QStringLiteral("error"));
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].startsWith(QStringLiteral("[대량입금] 수신 파일 \"TI110\"을 처리할 수 없습니다. 이 파일의 자료는 반영하지 "
+                                                  "않았습니다.\r5번째 줄(801번째 바이트)")))
+      << errors[0].toStdString();
+  EXPECT_EQ(rows("SELECT State FROM Tong1 UNION ALL SELECT DISTINCT State FROM Tong2"), (QStringList{"2", "2"}));
+  EXPECT_EQ(filesIn(folders_.recv), QStringList{"TI110"}) << "kept for another try";
+
+  QFile file(folders_.recv + QStringLiteral("TI110"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray answer = file.readAll().chopped(1);
+  file.close();
+  auto processLocally = [&](const QByteArray& bytes) {
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    messages_.clear();
+    messages_.answerYes();  // no network: what lies in the receive folder
+    console(Mode::Receive, true)->start();
+  };
+  // A sound file for an institution this PC does not have is named, not passed over.
+  QByteArray stranger = answer;
+  stranger.replace(8, 10, "8888888888");
+  processLocally(stranger);
+  EXPECT_EQ(messages_.texts(QStringLiteral("information")),
+            QStringList{"[대량입금] 수신 파일 \"TI110\"에는 이 PC에 등록된 기관에 반영할 자료가 없습니다."});
+  EXPECT_EQ(rows("SELECT State FROM Tong1"), QStringList{"2"});
+
+  processLocally(answer);
+  EXPECT_TRUE(messages_.texts(QStringLiteral("error")).isEmpty());
+  EXPECT_EQ(rows("SELECT State, E1TotNo FROM Tong1"), QStringList{"3|2"});
+}
+
 }  // namespace
 
 namespace {

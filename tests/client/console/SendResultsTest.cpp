@@ -14,13 +14,22 @@
 #include <QTimer>
 #include <functional>
 
+#include "client/app/ActivityLog.h"
+#include "client/app/AppContext.h"
+#include "client/app/FirmSettings.h"
 #include "client/app/Folders.h"
+#include "client/app/forms/ScreenCatalog.h"
 #include "client/app/calendar/AccountChecks.h"
 #include "client/app/utilities/TesselApi.h"
 #include "client/console/SendResults.h"
+#include "client/console/forms/SendResultDialog.h"
 #include "client/console/forms/TfmEdiResult.h"
 #include "client/db/TDM1.h"
+#include "common/Clock.h"
 #include "library/mailbox/ResultList.h"
+#include "platform/registry/Registry.h"
+#include "platform/shell/Shell.h"
+#include "tests/support/ScriptedChoosers.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TempHome.h"
 #include "tools/vanserver/ResultList.h"
@@ -273,6 +282,41 @@ TEST_F(SendResults, DialogOnScreen) {
   form.exec();
   EXPECT_TRUE(checked);
   EXPECT_EQ(messages_.texts(QStringLiteral("information")).size(), 2);
+}
+
+// The main menu's entry opens the dialog over the client's own context: the list of the result
+// folder, the accounts in their display form.
+TEST_F(SendResults, TheMainMenuEntryOpensTheDialog) {
+  writeList(record("TO110", 'N', "GAONBNK", 8000, 2));
+  Registry registry(home_.registryPath());
+  FirmSettings firm(folders_.settingsFile);
+  ScriptedChoosers choosers;
+  SystemShell shell;
+  FixedClock clock(QDateTime(QDate(2025, 1, 2), QTime(10, 0)));
+  ActivityLog log(folders_.program, clock);
+  AppContext context{folders_, registry, firm, log, messages_, choosers, clock, shell};
+  context.accounts = &accounts_;
+  ScreenCatalog catalog;
+  console::registerSendResults(catalog, context, *module_, nullptr);
+  ASSERT_TRUE(catalog.hasAction(Command::SendResults));
+
+  QString work;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* form = qobject_cast<console::TfmEdiResult*>(QApplication::activeModalWidget());
+    if (!form || !form->loaded()) return;
+    work = form->detailField(QStringLiteral("work"))->text();
+    form->closeButton()->click();
+  });
+  closer.start(10);
+  QTimer::singleShot(20000, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();  // never hang
+  });
+  MenuItem entry;
+  entry.command = Command::SendResults;
+  EXPECT_TRUE(catalog.run(entry));
+  EXPECT_EQ(work, QStringLiteral("대량입금 (가온상사, GA000001, 301-12-345678)"));
+  EXPECT_EQ(messages_.texts(QStringLiteral("information")).size(), 1);
 }
 
 }  // namespace

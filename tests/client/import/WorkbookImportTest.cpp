@@ -71,7 +71,7 @@ TEST(WorkbookImport, ConsentWorkbookRoundTripsIntoTheRegister) {
   consent::ConsentRegister screen(f.registerContext);
   ASSERT_TRUE(screen.open().ok);
   f.messages.clear();
-  const consent::ImportOutcome outcome = screen.importRows(imports::previewRows(preview), imports::consentLayoutName());
+  const consent::ImportOutcome outcome = imports::importPreview(screen, preview);
   EXPECT_EQ(outcome.appended, 5);
   EXPECT_EQ(f.rows("SELECT NAME, Giganid, Bankcd, Bankno, DisplayBankno, NapbuNO, JuminNO, Status, RequestDate, CheckJumin "
                    "FROM TongRegister WHERE NAME IN ('홍길동', '김철수') ORDER BY NAME"),
@@ -80,9 +80,16 @@ TEST(WorkbookImport, ConsentWorkbookRoundTripsIntoTheRegister) {
   EXPECT_EQ(f.messages.last(), "information: 5 건의 자료가 변환되었습니다.");
   EXPECT_EQ(f.logLines().last(), "출금동의 등록/해지 자료변환, Name 출금동의, Cnt 5, Error 0");
 
-  // The same workbook again: every payer is already registered.
-  EXPECT_EQ(screen.importRows(imports::previewRows(preview), imports::consentLayoutName()).appended, 0);
+  // The same workbook again: every payer is already registered. The report names each row by
+  // its workbook row, as the preview showed it (the row without a name leaves a gap).
+  EXPECT_EQ(imports::importPreview(screen, preview).appended, 0);
   EXPECT_EQ(f.rows("SELECT COUNT(*) FROM TongRegister"), QStringList{"5"});
+  QFile report(outcome.reportFile);
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  QStringList numbers;
+  for (const QString& line : cp949::decode(report.readAll()).value_or(QString()).split("\r\n", Qt::SkipEmptyParts))
+    numbers << line.section(QStringLiteral("-->[중복]행번호:"), 1);
+  EXPECT_EQ(numbers, (QStringList{"[3]", "[4]", "[6]", "[7]", "[8]"}));
 }
 
 TEST(WorkbookImport, HeadingsInTheFirstRowReadTheSame) {

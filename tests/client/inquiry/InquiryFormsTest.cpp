@@ -165,6 +165,17 @@ TEST(InquiryForms, DetailScreenWithSearchSortAndResults) {
   EXPECT_EQ(list->logic().detailOrder(), 3);
   EXPECT_TRUE(f.messages.log().isEmpty()) << f.messages.log().join(u'\n').toStdString();
 
+  // The notes' panel: codes beside their names, the cheque amounts.
+  {
+    ReceivedDetails notes(f.context, Family::Notes, 1, 0);
+    ASSERT_TRUE(notes.open().ok);
+    TfmReceivedDetail detail(notes);
+    detail.show();
+    EXPECT_EQ(detail.objectName(), QStringLiteral("TfmNoteSub"));
+    EXPECT_EQ(detail.windowTitle(), QStringLiteral("CMS받을어음-세부정보"));
+    grabTo(detail, QStringLiteral("TfmNoteSub.png"));
+  }
+
   // The passbook's detail search has only 입금자, and keeps the selection.
   ReceivedDetails passbook(f.context, Family::Passbook, 1, 0);
   ASSERT_TRUE(passbook.open().ok);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <limits>
 
 #include "client/batches/RowSet.h"
 #include "client/inquiry/ReceivedDetails.h"
@@ -101,6 +102,20 @@ TEST_F(Inquiry, ListScreensShowTheDocumentsOfEachFamily) {
   EXPECT_EQ(headerValue(Family::Passbook, QStringLiteral("No"), value({{"Day_ip_no", 1}, {"Kis_ip_no", 1}, {"Dang_ji_no", 1}}),
                         nullptr),
             QStringLiteral("3"));
+  // Amounts at the 64-bit limits (a damaged or crafted row) add up and negate without wrapping.
+  constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+  constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+  EXPECT_EQ(headerValue(Family::Passbook, QStringLiteral("Money"), value({{"Day_ip_mon", kMax}, {"Kis_Ip_mon", kMax}}), nullptr),
+            QStringLiteral("18,446,744,073,709,551,614"));
+  EXPECT_EQ(headerValue(Family::Collections, QStringLiteral("Money"), value({{"Tot_ok_in_pay", kMin}, {"Tot_no_in_pay", 1}}),
+                        nullptr),
+            QStringLiteral("-9,223,372,036,854,775,809"));
+  EXPECT_EQ(headerValue(Family::Passbook, QStringLiteral("No"), value({{"Day_ip_no", kMax}, {"Kis_ip_no", 1}}), nullptr),
+            QStringLiteral("9223372036854775808"));
+  CodeBook none;
+  EXPECT_EQ(detailValue(Family::Passbook, QStringLiteral("Janeck"), value({{"Af_Jan", kMin}, {"Af_Jan_bu", "-"}}), none,
+                        nullptr, Place::DetailScreen),
+            QStringLiteral("9,223,372,036,854,775,808"));
 
   // An empty family: only closing is possible.
   f.exec(QStringLiteral("DELETE FROM Eum2"));

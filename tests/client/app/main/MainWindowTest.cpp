@@ -247,10 +247,11 @@ TEST(MainWindow, OneWorkScreenAtATimeAndOnlyWhenTheOpenOneAgreesToClose) {
   EXPECT_EQ(window->workScreen()->kind(), WorkScreenKind::DepositHeaders);
   EXPECT_EQ(f.journal, opened + QStringList{QStringLiteral("ask 0")});
 
-  // A screen not built yet: nothing happens, the open one is not disturbed.
+  // A screen not built yet: it says so, and the open one is not disturbed.
   f.journal.clear();
   window->picturePanel()->button(4)->click();  // the collection inquiry
   EXPECT_TRUE(f.journal.isEmpty());
+  EXPECT_EQ(f.messages.log(), QStringList{QStringLiteral("information: 준비 중인 기능입니다.")});
 
   f.agrees = true;
   EXPECT_TRUE(window->openWorkScreen(WorkScreenKind::WithdrawalHeaders));

@@ -5,30 +5,16 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "client/app/AppContext.h"
 #include "client/app/AppNames.h"
 #include "client/app/EdiConfig.h"
-#include "client/app/LibraryFolders.h"
 #include "client/app/utilities/CommunicationSettings.h"
 #include "client/app/utilities/TesselApi.h"
-#include "common/Clock.h"
 #include "common/IniFile.h"
 #include "common/ScrambleKey.h"
 #include "platform/registry/Registry.h"
-#include "platform/shell/Shell.h"
-#include "tests/support/ScriptedChoosers.h"
-#include "tests/support/ScriptedMessages.h"
-#include "tests/support/TempHome.h"
+#include "tests/client/app/utilities/UtilityFixture.h"
 
 namespace {
-
-class NoShell final : public Shell {
- public:
-  bool openDocument(const QString&) override { return false; }
-  bool startProgram(const QString&, const QStringList&) override { return false; }
-  QList<ProcessInfo> processes() const override { return {}; }
-  qint64 currentPid() const override { return 1; }
-};
 
 // The library's dialog as the user fills it: it writes the settings and reports 확인 or 취소.
 class FakeLibrary final : public TesselApi {
@@ -58,28 +44,9 @@ class FakeLibrary final : public TesselApi {
 
 }  // namespace
 
-class CommSettingsAction : public ::testing::Test {
+class CommSettingsAction : public UtilityFixture {
  protected:
-  CommSettingsAction()
-      : registry(home.registryPath()),
-        folders(initialiseAtLoad(registry, home.program())),
-        firm(folders.settingsFile),
-        clock(QDateTime(QDate(2008, 11, 5), QTime(9, 30))),
-        log(home.program(), clock),
-        context{folders, registry, firm, log, messages, choosers, clock, shell} {}
-
   QString pelto() const { return home.path("Pelto/Pelto.ini"); }
-
-  TempHome home;
-  Registry registry;
-  Folders folders;
-  FirmSettings firm;
-  FixedClock clock;
-  ActivityLog log;
-  ScriptedMessages messages;
-  ScriptedChoosers choosers;
-  NoShell shell;
-  AppContext context;
 };
 
 TEST_F(CommSettingsAction, WritesTheTerminalSettingsAfterTheDialog) {
