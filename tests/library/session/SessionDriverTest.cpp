@@ -1,8 +1,16 @@
 // The session driver from 시 작 to the close, over a view that records what the window would
 // show, against vanserver: the results, the status lines, the session log and the files.
 
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "common/Cp949.h"
 #include "library/config/Passwords.h"
@@ -86,6 +94,15 @@ struct User {
   tessel::TesselApp app;
   QString root;
 };
+
+// The user's sessions go by PPP, entry 0, with its credentials and number.
+void usePpp(User& user) {
+  user.app.writeInt(kComm, "COM-TYPE", 1);
+  user.app.writeInt(kComm, "PPP-SCRIPT", 0);
+  user.app.writeString(kComm, "PPP-ID0", tessel::pppScramble("mafe"));
+  user.app.writeString(kComm, "PPP-PWD0", tessel::pppScramble("tanrimes"));
+  user.app.writeString(kComm, "PPP-NUM0", "01234");
+}
 
 class SessionDriverTest : public LibraryFixture {
  protected:
@@ -327,13 +344,7 @@ TEST_F(SessionDriverTest, AServerThatIsDownFailsEveryModeWithTheConnectText) {
 TEST_F(SessionDriverTest, TransportsWithoutDialupNetworkingOrSerialPort) {
   User alpha(registry, home.path("users"), "ALPHA01", "alpha", server.port());
   putDocuments(alpha);
-  auto ppp = [&] {
-    alpha.app.writeInt(kComm, "COM-TYPE", 1);
-    alpha.app.writeInt(kComm, "PPP-SCRIPT", 0);
-    alpha.app.writeString(kComm, "PPP-ID0", tessel::pppScramble("mafe"));
-    alpha.app.writeString(kComm, "PPP-PWD0", tessel::pppScramble("tanrimes"));
-    alpha.app.writeString(kComm, "PPP-NUM0", "01234");
-  };
+  auto ppp = [&] { usePpp(alpha); };
   const QString phonebook = alpha.dir("Script") + "/edippp1.pbk";
   const struct {
     std::function<void()> setup;
@@ -385,11 +396,7 @@ class ScriptedPpp final : public DialupLinks {
 TEST_F(SessionDriverTest, PppDialOutcomesReachTheCallerAndTheLog) {
   User alpha(registry, home.path("users"), "ALPHA01", "alpha", server.port());
   putDocuments(alpha);
-  alpha.app.writeInt(kComm, "COM-TYPE", 1);
-  alpha.app.writeInt(kComm, "PPP-SCRIPT", 0);
-  alpha.app.writeString(kComm, "PPP-ID0", tessel::pppScramble("mafe"));
-  alpha.app.writeString(kComm, "PPP-PWD0", tessel::pppScramble("tanrimes"));
-  alpha.app.writeString(kComm, "PPP-NUM0", "01234");
+  usePpp(alpha);
   write(alpha.dir("Script") + "/edippp1.pbk", "[타비르EDI]\r\n");
   const QString busy = "회선이 통화중입니다. [Code=676] RasDial()";
   const QString port = "포트오픈 : 포트 열기 실패입니다.[IC]";
@@ -439,11 +446,7 @@ TEST_F(SessionDriverTest, PppDialOutcomesReachTheCallerAndTheLog) {
 TEST_F(SessionDriverTest, PppDialOverTheDaemon) {
   User alpha(registry, home.path("users"), "ALPHA01", "alpha", server.port());
   putDocuments(alpha);
-  alpha.app.writeInt(kComm, "COM-TYPE", 1);
-  alpha.app.writeInt(kComm, "PPP-SCRIPT", 0);
-  alpha.app.writeString(kComm, "PPP-ID0", tessel::pppScramble("mafe"));
-  alpha.app.writeString(kComm, "PPP-PWD0", tessel::pppScramble("tanrimes"));
-  alpha.app.writeString(kComm, "PPP-NUM0", "01234");
+  usePpp(alpha);
   alpha.app.writeString(kComm, "MODEM-DEVICE", "/dev/ttyS0");
   // The modem the fallback tries is not there.
   alpha.app.writeString(kComm, "PORT", "COM1");
@@ -501,6 +504,100 @@ TEST_F(SessionDriverTest, PppDialOverTheDaemon) {
   EXPECT_TRUE(daemon.log().contains("Terminating on signal 15"));
   EXPECT_EQ(QDir(alpha.dir("Script")).entryList(QDir::Files), QStringList{"edippp1.pbk"});
   for (const char* v : {"FAKE_PPPD_STATE", "FAKE_PPPD_MODES"}) qunsetenv(v);
+}
+
+namespace {
+
+// What a real PPP link between two network namespaces needs of this machine; empty when all is
+// there, else the reason the test is skipped.
+QString pppNamespaceMissing() {
+  if (::geteuid() != 0) return "it must run as root (network namespaces, pppd)";
+  for (const char* tool : {"pppd", "chat", "socat", "ip"})
+    if (QStandardPaths::findExecutable(tool, {"/usr/sbin", "/usr/bin", "/sbin", "/bin"}).isEmpty())
+      return QString("%1 is missing (scripts/deps.sh installs it)").arg(tool);
+  const int fd = ::open("/dev/ppp", O_RDWR);
+  if (fd < 0) return "the kernel offers no PPP here (/dev/ppp cannot be opened: the ppp module is not loaded)";
+  ::close(fd);
+  return {};
+}
+
+bool ip(const QStringList& args) {
+  QProcess p;
+  p.start(QStandardPaths::findExecutable("ip", {"/usr/sbin", "/sbin", "/usr/bin", "/bin"}), args);
+  return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Moves the calling thread (and the processes it starts from now on) into a network namespace.
+bool enter(int nsFd) { return nsFd >= 0 && ::setns(nsFd, CLONE_NEWNET) == 0; }
+bool enter(const QString& name) {
+  const int fd = ::open(QFile::encodeName("/run/netns/" + name).constData(), O_RDONLY);
+  const bool ok = enter(fd);
+  if (fd >= 0) ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+// A real link: two pppd over a socat pseudo-terminal pair, each end in a network namespace the
+// test makes; vanserver listens on the far end; the session dials, sends and hangs up. Nothing
+// leaves the two namespaces.
+TEST_F(SessionDriverTest, PppLinkBetweenTwoNamespaces) {
+  const QString missing = pppNamespaceMissing();
+  if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+  const QString near = QString("fbtppp%1n").arg(::getpid()), far = QString("fbtppp%1f").arg(::getpid());
+  struct Cleanup {
+    QString a, b;
+    int home = ::open("/proc/thread-self/ns/net", O_RDONLY);
+    ~Cleanup() {
+      enter(home);
+      ::close(home);
+      ip({"netns", "del", a});
+      ip({"netns", "del", b});
+    }
+  } cleanup{near, far};
+  ASSERT_TRUE(ip({"netns", "add", near}) && ip({"netns", "add", far})) << "ip netns add failed";
+  ASSERT_TRUE(ip({"-n", near, "link", "set", "lo", "up"}) && ip({"-n", far, "link", "set", "lo", "up"}));
+
+  QTemporaryDir line;
+  QProcess socat;
+  socat.start("socat", {"pty,raw,echo=0,link=" + line.filePath("near"), "pty,raw,echo=0,link=" + line.filePath("far")});
+  QElapsedTimer t;
+  t.start();
+  while (!(QFileInfo::exists(line.filePath("near")) && QFileInfo::exists(line.filePath("far"))) && t.elapsed() < 5000)
+    socat.waitForFinished(20);
+  ASSERT_TRUE(QFileInfo::exists(line.filePath("far"))) << "socat made no line";
+
+  // The far end: the EDI server and a PPP server that answers the dial as a modem would.
+  ASSERT_TRUE(enter(far));
+  QTemporaryDir farData;
+  VanServerProcess van(binFolder() + "/vanserver", farData.path(), "ALPHA01 alpha\n",
+                       {"--host", "0.0.0.0", "--now", "20250102093000"});
+  const bool vanUp = van.start();
+  QProcess farPppd;
+  farPppd.setProcessChannelMode(QProcess::MergedChannels);
+  farPppd.start("/usr/sbin/pppd", {QFileInfo(line.filePath("far")).canonicalFilePath(), "115200", "nodetach", "noauth",
+                                   "local", "10.77.0.1:10.77.0.2", "connect", "/usr/sbin/chat AT OK ATDT CONNECT"});
+  ASSERT_TRUE(enter(near));
+  ASSERT_TRUE(vanUp) << van.errors().toStdString();
+
+  User alpha(registry, home.path("users"), "ALPHA01", "alpha", van.port());
+  putDocuments(alpha);
+  alpha.app.writeString(kComm, "HOST-IP0", "10.77.0.1");
+  usePpp(alpha);
+  alpha.app.writeString(kComm, "MODEM-DEVICE", QFileInfo(line.filePath("near")).canonicalFilePath());
+  write(alpha.dir("Script") + "/edippp1.pbk", "[타비르EDI]\r\n");
+  rasdial::PppDaemon daemon;
+  dialup::ModemLinks links(30000, &daemon);
+  view = {};
+  const Run r = run(alpha, Mode::Send, Conditions::defaults(Mode::ReReceive, 2025, 1, 2), std::nullopt, &links);
+  EXPECT_EQ(r.failure, QString()) << daemon.log().join(" | ").toStdString() << " / far: "
+                                  << farPppd.readAll().toStdString();
+  EXPECT_EQ(r.send, 2) << view.lines.join(" | ").toStdString();
+  EXPECT_FALSE(daemon.active());
+  farPppd.terminate();
+  farPppd.waitForFinished(5000);
+  socat.terminate();
+  socat.waitForFinished(5000);
 }
 
 TEST_F(SessionDriverTest, NoTransportConfiguredAsksToSetUp) {
