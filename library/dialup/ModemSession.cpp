@@ -153,7 +153,11 @@ session::ModemRun ModemLinks::runModemSession(session::SessionDriver& s, const t
   for (;;) {
     const QString name = scriptFileName(modeNumber, type, second, mode == session::Mode::SendReceive && !v.sendDue);
     if (name.isEmpty()) {
-      notifier.notice(QStringLiteral("모뎀 접속형태(%1)에 맞는 스크립트가 없습니다.\n모뎀접속 환경설정을 확인하십시요.").arg(type));
+      // The host has no command for the reception-result lists: only the internet road brings them.
+      if (mode == session::Mode::ReceiveListSelected || mode == session::Mode::ReceiveListAll)
+        notifier.notice(QStringLiteral("모뎀 접속으로는 수신결과 리스트를 받을 수 없습니다.\n인터넷(TCP) 접속으로 조회하십시요."));
+      else
+        notifier.notice(QStringLiteral("모뎀 접속형태(%1)에 맞는 스크립트가 없습니다.\n모뎀접속 환경설정을 확인하십시요.").arg(type));
       break;
     }
     const QString path = folder.isEmpty() ? name : QDir(folder).filePath(name);

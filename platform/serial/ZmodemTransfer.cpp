@@ -70,6 +70,16 @@ bool ZmodemTransfer::start(Direction direction, const QString& path, const QByte
              .arg(direction == Direction::Send ? QStringLiteral("sz") : QStringLiteral("rz")));
     return false;
   }
+  // Checked here, so that a wrong path is a plain message and not a program's report.
+  const QFileInfo where(path);
+  if (direction == Direction::Send && !(where.isFile() && where.isReadable())) {
+    fail(QStringLiteral("전송할 파일(%1)을 열 수 없습니다.").arg(path));
+    return false;
+  }
+  if (direction == Direction::Receive && !where.isDir()) {
+    fail(QStringLiteral("받을 폴더(%1)가 없습니다.").arg(path));
+    return false;
+  }
   int pair[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
     fail(QStringLiteral("ZMODEM 전송을 시작할 수 없습니다: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
@@ -89,7 +99,9 @@ bool ZmodemTransfer::start(Direction direction, const QString& path, const QByte
   setNonBlocking(err_);
 
   const QByteArray progBytes = QFile::encodeName(prog);
-  const QByteArray target = QFile::encodeName(path);
+  const QByteArray target = QFile::encodeName(where.absoluteFilePath());
+  // Either program runs in the transfer's own folder, never in the caller's current one.
+  const QByteArray folder = QFile::encodeName(direction == Direction::Send ? where.absolutePath() : where.absoluteFilePath());
   std::vector<QByteArray> args;
   if (direction == Direction::Send) args = {"sz", "-b", "-vv", "--", target};
   else args = {"rz", "-b", "-u", "-y", "-vv"};
@@ -102,7 +114,7 @@ bool ZmodemTransfer::start(Direction direction, const QString& path, const QByte
   posix_spawn_file_actions_adddup2(&actions, childSock_, 0);
   posix_spawn_file_actions_adddup2(&actions, childSock_, 1);
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-  if (direction == Direction::Receive) posix_spawn_file_actions_addchdir_np(&actions, target.constData());
+  posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
   // The program gets default signal handling, whatever this process set up.
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);

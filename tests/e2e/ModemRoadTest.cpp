@@ -8,22 +8,18 @@
 #include <QTemporaryDir>
 
 #include "client/app/AppNames.h"
-#include "client/app/LibraryFolders.h"
 #include "client/app/utilities/TesselApi.h"
-#include "common/Cp949.h"
-#include "common/ScrambleKey.h"
+#include "library/api/Tessel32.h"
 #include "library/dialup/ModemSession.h"
 #include "library/config/Passwords.h"
 #include "platform/registry/Registry.h"
-#include "tests/client/console/ConsoleFixture.h"
+#include "tests/e2e/RoadFixture.h"
 #include "tests/e2e/ModemLine.h"
 #include "tests/library/protocol/VanServerProcess.h"
 
 using console::Mode;
 
 namespace {
-
-QString vanserver() { return binFolder() + QStringLiteral("/vanserver"); }
 
 QByteArray afterHeader(const QByteArray& file) { return file.mid(file.indexOf("\r\n") + 2); }
 
@@ -41,15 +37,9 @@ class ModemRoad : public ConsoleTest {
     line_ = std::make_unique<ModemLine>(lineDir_.path());
     ASSERT_TRUE(line_->start()) << "socat did not make the line";
     // The library's settings as the client writes them at start and the user sets the modem.
+    writeLibraryUser(folders_);
     Registry registry;
-    initialiseAtLoad(registry, folders_.program);
     const QString user = app::kUserInfoKey, comm = app::kCommKey;
-    registry.setString(user, QStringLiteral("SENDDIR"), folders_.send);
-    registry.setString(user, QStringLiteral("RECVDIR"), folders_.recv);
-    registry.setString(user, QStringLiteral("RESULTDIR"), folders_.result);
-    registry.setString(user, QStringLiteral("LOGINID"), QStringLiteral("DEMO001"));
-    registry.setString(user, QStringLiteral("PASSWORD"), scramble::bytesAsRegistryText(scramble::libraryScramble("demo1234")));
-    registry.setInteger(user, QStringLiteral("MESSAGECHECK"), 1);
     // The delivery results after a send cost the host's six seconds of waiting: one test asks.
     registry.setInteger(user, QStringLiteral("RESULTCHECK"), 0);
     registry.setInteger(comm, QStringLiteral("COM-TYPE"), 2);
@@ -66,17 +56,12 @@ class ModemRoad : public ConsoleTest {
   // vanserver with its modem on the line's host end.
   bool startHost(const QStringList& extra = {}) {
     van_.reset();
-    van_ = std::make_unique<VanServerProcess>(vanserver(), data_.path(), QByteArray(),
+    van_ = std::make_unique<VanServerProcess>(vanserverProgram(), data_.path(), QByteArray(),
                                               QStringList{QStringLiteral("--modem"), line_->host()} + extra);
     return van_->start();
   }
 
-  std::string sessionLog() const {
-    QString out;
-    for (const QString& name : QDir(folders_.result).entryList({QStringLiteral("*.log")}, QDir::Files))
-      out += cp949::decodeLossy(readAll(folders_.result + name));
-    return out.toStdString();
-  }
+  std::string sessionLog() const { return sessionLogIn(folders_.result); }
 
   // One waiting deposit batch sent by the console; true when the send went through.
   bool sendOneBatch() {
@@ -229,12 +214,16 @@ TEST_F(ModemRoad, AScriptThatCannotRunEndsTheSessionWithItsReason) {
     QByteArray file;      // SEND_K7X.SCR as it is for the run (empty: removed)
     const char* connect;  // CONNECT1
     const char* message;
+    // The last send failed and the delivery list that would tell whether it reached the bank
+    // could not be fetched, now (no script for the connection) or before that send: the user is
+    // asked whether to send again.
+    bool askedToResend = false;
   } cases[] = {
       {"unknown keyword", "SENDSTR \"ATZ|\"\r\nFORMAT C:\r\n", "<01435>", "스크립트파일 구문(FORMAT) 오류!"},
       {"missing file", QByteArray(), "<01435>", "스크립트 파일이 없습니다."},
-      {"no script for the connection", shipped, "DNS망", "모뎀 접속형태(DNS망)에 맞는 스크립트가 없습니다."},
+      {"no script for the connection", shipped, "DNS망", "모뎀 접속형태(DNS망)에 맞는 스크립트가 없습니다.", true},
       {"a wait that never matches", "SETWSEC 1\r\nSETWJMP NONE\r\nSENDSTR \"ATZ|\"\r\nWAITSTR NEVER\r\nQUIT\r\n"
-                                    "LABEL NONE\r\nWARNING \"NO ANSWER\"\r\n", "<01435>", "스크립트 처리오류: WARNING NO ANSWER"},
+                                    "LABEL NONE\r\nWARNING \"NO ANSWER\"\r\n", "<01435>", "스크립트 처리오류: WARNING NO ANSWER", true},
   };
   depositBatch(tomorrow(), {"30100000011"});
   for (const auto& c : cases) {
@@ -246,6 +235,7 @@ TEST_F(ModemRoad, AScriptThatCannotRunEndsTheSessionWithItsReason) {
       f.write(c.file);
     }
     Registry().setString(app::kCommKey, QStringLiteral("CONNECT1"), QString::fromUtf8(c.connect));
+    if (c.askedToResend) messages_.answerYes();
     auto send = console(Mode::Send);
     send->start();
     ASSERT_TRUE(send->prepared());
@@ -258,6 +248,11 @@ TEST_F(ModemRoad, AScriptThatCannotRunEndsTheSessionWithItsReason) {
     EXPECT_FALSE(line_->heldHere());
   }
   EXPECT_NE(sessionLog().find("BuildScriptTable() Fail"), std::string::npos);
+
+  // The reception-result lists have no script at all: the session says where to get them.
+  EXPECT_EQ(GetResultReceiveNoDlg("FbTarn.exe"), -1);
+  EXPECT_NE(sessionLog().find("모뎀 접속으로는 수신결과 리스트를 받을 수 없습니다."), std::string::npos) << sessionLog();
+  EXPECT_FALSE(line_->heldHere());
 }
 
 TEST_F(ModemRoad, TheModemSearchFindsThePortWhereTheModemAnswers) {

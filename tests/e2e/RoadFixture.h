@@ -14,6 +14,12 @@
 
 QString vanserverProgram();
 
+// The library's settings as the client writes them at start, with the demo user DEMO001 and
+// messages as status lines; the transport is the caller's.
+void writeLibraryUser(const Folders& folders);
+// The library's session logs in `resultFolder`, for failure messages.
+std::string sessionLogIn(const QString& resultFolder);
+
 class Road : public ConsoleTest {
  protected:
   void SetUp() override;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -193,6 +194,11 @@ class Zmodem : public ::testing::Test {
     if (!haveLrzsz()) GTEST_SKIP() << "lrzsz (sz, rz) is not installed: scripts/deps.sh installs it";
     port_.setPollMilliseconds(5);
     ASSERT_TRUE(port_.open(pty_.device, {}));
+    before_ = QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+  void TearDown() override {
+    if (!IsSkipped()) EXPECT_EQ(QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before_)
+        << "a transfer left something in the current folder";
   }
   // Steps both sides until both ended (or `limitMs`); `onStep` may interfere.
   void run(ZmodemTransfer& far, int limitMs, const std::function<void()>& onStep = {}) {
@@ -209,7 +215,25 @@ class Zmodem : public ::testing::Test {
   Pty pty_;
   SerialPort port_;
   QTemporaryDir dir_;
+  QStringList before_;
 };
+
+TEST_F(Zmodem, AMissingFileOrFolderIsRefusedBeforeAnyProgramRuns) {
+  const struct {
+    bool sending;
+    const char* name;
+    const char* message;
+  } cases[] = {{true, "big.bin", "전송할 파일"}, {true, "", "전송할 파일"}, {false, "nowhere", "받을 폴더"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir_.filePath(QString::fromLatin1(c.name));
+    QString error;
+    EXPECT_FALSE(c.sending ? port_.sendFile(path, &error) : port_.receiveFile(path, &error));
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.message))) << error.toStdString();
+    EXPECT_TRUE(port_.transferFailed());
+    EXPECT_FALSE(port_.busy());
+  }
+}
 
 TEST_F(Zmodem, SendsAFileByteForByteAndHandsBackWhatFollows) {
   const QByteArray body = pattern(300000);
