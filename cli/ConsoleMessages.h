@@ -37,3 +37,31 @@ class ConsoleMessages final : public Messages {
   int low_ = 0, high_ = 0, position_ = 0, lastPercent_ = -1;
   bool countMode_ = false;
 };
+
+// The console says what a long run is doing now and then, not row by row: every ten-thousandth
+// wait text reaches `inner`; everything else passes through.
+class SparseWait final : public Messages {
+ public:
+  explicit SparseWait(Messages& inner) : inner_(inner) {}
+  void information(const QString& t) override { inner_.information(t); }
+  void error(const QString& t) override { inner_.error(t); }
+  bool confirm(const QString& t, bool y) override { return inner_.confirm(t, y); }
+  MsgButton question(const QString& t, MsgButtons b, MsgButton d) override { return inner_.question(t, b, d); }
+  MsgButton box(const QString& t, const QString& c, MsgIcon i, MsgButtons b, MsgButton d) override {
+    return inner_.box(t, c, i, b, d);
+  }
+  void showWait(const QString& t) override {
+    if (waits_++ % 10000 == 0) inner_.showWait(t);
+  }
+  void showProgress(const QString& t, int l, int h, bool c) override { inner_.showProgress(t, l, h, c); }
+  void stepProgress() override { inner_.stepProgress(); }
+  void closeWait() override { inner_.closeWait(); }
+  std::optional<QString> inputText(const QString& c, const QString& l, const QString& v) override { return inner_.inputText(c, l, v); }
+  std::optional<QString> inputSecret(const QString& c, const QString& l, const QString& p) override {
+    return inner_.inputSecret(c, l, p);
+  }
+
+ private:
+  Messages& inner_;
+  qint64 waits_ = 0;
+};

@@ -59,6 +59,17 @@ QList<QStringList> previewRows(const ConsentPreview& preview) {
 
 QString consentLayoutName() { return QStringLiteral("출금동의"); }
 
+std::optional<ConsentPreview> checkConsentGrid(AppContext& context, consent::ConsentRegister& screen, ImportGrid grid) {
+  db::Connection& connection = screen.context().data.connection();
+  try {
+    return ConsentPreview(std::move(grid), consentFieldCheck(connection, &screen.context().accounts), context.clock.today());
+  } catch (const db::DbError& e) {
+    context.log.log(e.message(), true);
+    context.messages.error(e.message());
+    return std::nullopt;
+  }
+}
+
 consent::ImportOutcome importPreview(consent::ConsentRegister& screen, const ConsentPreview& preview) {
   return screen.importRows(previewRows(preview), consentLayoutName(), preview.grid().sheetRows);
 }
@@ -68,16 +79,8 @@ int runConsentImport(AppContext& context, consent::ConsentRegister& screen, cons
   ImportGrid grid;
   grid.titles = consentColumnTitles();
   if (!readWorkbookGrid(file, 10, context.messages, &grid)) return 0;
-  db::Connection& connection = screen.context().data.connection();
-  std::optional<ConsentPreview> checked;
-  try {
-    checked.emplace(std::move(grid), consentFieldCheck(connection, &screen.context().accounts), context.clock.today());
-  } catch (const db::DbError& e) {
-    context.log.log(e.message(), true);
-    context.messages.error(e.message());
-    return 0;
-  }
-  if (!preview(*checked) || !checked->canApply()) return 0;
+  std::optional<ConsentPreview> checked = checkConsentGrid(context, screen, std::move(grid));
+  if (!checked || !preview(*checked) || !checked->canApply()) return 0;
   return importPreview(screen, *checked).appended;
 }
 

@@ -24,6 +24,7 @@ class Connection;
 namespace imports {
 
 class ConsentPreview;
+struct ImportGrid;
 
 // Shows the fund kinds and answers the index chosen, nothing when cancelled (TfmSelectGubun).
 using FundKindDialog = std::function<std::optional<int>(const QStringList& entries)>;
@@ -43,6 +44,10 @@ QString layoutFile(AppContext& context, db::Connection& connection, const QStrin
 // preview with its checks, and, when the user applies it, its rows go to the register screen's
 // import. The number of rows added.
 int runConsentImport(AppContext& context, consent::ConsentRegister& screen, const PreviewDialog& preview);
+
+// The rows of a consent import (from a workbook or a text file) with their cell checks; nothing
+// when the code lists could not be read (said).
+std::optional<ConsentPreview> checkConsentGrid(AppContext& context, consent::ConsentRegister& screen, ImportGrid grid);
 
 // The rows a consent preview hands to the register's import: the titles, then the checked rows.
 QList<QStringList> previewRows(const ConsentPreview& preview);

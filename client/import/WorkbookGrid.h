@@ -16,6 +16,7 @@ struct ImportGrid {
   QStringList titles;        // grid row 0
   QList<QStringList> rows;   // the payer rows: grid rows 1, 2, ...
   QList<int> sheetRows;      // the sheet row (from 1) each payer row came from
+  QString note;              // said in the preview's status line when it shows no checks
 };
 
 // The titles of the consent import's ten columns before a heading row replaces them.

@@ -108,7 +108,7 @@ TfmCatcPreview::TfmCatcPreview(const ImportGrid& grid, const ConsentPreview* che
   layout->addLayout(lower, 2);
 
   auto* buttons = new QHBoxLayout;
-  status_ = new QLabel(checks ? checks->statusText() : QString(), this);
+  status_ = new QLabel(checks ? checks->statusText() : grid.note, this);
   status_->setObjectName(QStringLiteral("status"));
   buttons->addWidget(status_, 1);
   apply_ = new QPushButton(QStringLiteral("적용"), this);

@@ -6,6 +6,8 @@
 #include "client/consent/ConsentRegister.h"
 #include "client/import/ConsentPreview.h"
 #include "client/import/ImportActions.h"
+#include "client/import/LayoutActions.h"
+#include "client/import/LayoutEditor.h"
 #include "client/import/WorkbookExport.h"
 #include "common/Cp949.h"
 #include "platform/spreadsheet/SheetWriter.h"
@@ -101,4 +103,38 @@ TEST(ImportActions, ConsentImportAddsOnlyWhatThePreviewApplies) {
   f.choosers.cancel();
   EXPECT_EQ(imports::runConsentImport(f.context, screen, preview(true)), 0);
   EXPECT_EQ(f.messages.log(), QStringList{});
+}
+
+// 데이타 읽기 of the register through its layout dialog: a text file cut by the stored layout,
+// or the workbook, both through the checked preview into the register's import.
+TEST(ImportActions, ConsentImportThroughTheLayoutDialog) {
+  ImportFixture f;
+  // The stored layout "출금동의": 이름 1-6, 기관 8-17, 은행 18-19, 계좌 25-38, 납부자 39-52, 주민 53-65.
+  const QByteArray record = cp949::encode("홍길동").value() + " " + QByteArray("000001").leftJustified(10, ' ') + "11" +
+                            "     " + QByteArray("1234567890").leftJustified(14, ' ') + QByteArray("P1").leftJustified(14, ' ') +
+                            "7903121923456";
+  f.home.write("payers.txt", record + "\r\n\r\n");
+  consent::ConsentRegister screen(f.registerContext);
+  ASSERT_TRUE(screen.open().ok);
+  QStringList shown;
+  imports::LayoutDialogs dialogs;
+  dialogs.consentPreview = [&](const imports::ConsentPreview& p) {
+    shown << p.statusText();
+    return true;
+  };
+  dialogs.layout = [&](imports::LayoutEditor& editor) {
+    EXPECT_EQ(editor.layout().name, "출금동의");
+    f.choosers.choose(f.home.path("payers.txt"));
+    return editor.convert();
+  };
+  EXPECT_EQ(imports::importConsentThroughLayouts(f.context, screen, dialogs), 1);
+  EXPECT_EQ(shown, QStringList{" 전체=[1],오류=[0]"});
+  EXPECT_EQ(f.rows("SELECT NAME, Giganid, Bankcd, Bankno, NapbuNO, JuminNO, Status FROM TongRegister"),
+            QStringList{"홍길동|000001|11|1234567890|P1|7903121923456|0"});
+  EXPECT_TRUE(f.choosers.log().value(0).contains("|*.txt"));
+
+  // Closed without applying: nothing.
+  dialogs.layout = [](imports::LayoutEditor&) { return false; };
+  EXPECT_EQ(imports::importConsentThroughLayouts(f.context, screen, dialogs), 0);
+  EXPECT_EQ(f.rows("SELECT COUNT(*) FROM TongRegister"), QStringList{"1"});
 }
