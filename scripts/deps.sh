@@ -13,6 +13,8 @@ PACKAGES=(
   # the program that opens the exported workbooks; the tests also let it make a workbook to read
   libreoffice-calc
   fonts-nanum xvfb xauth
+  # the report tests read the written PDF files back (pdftotext, pdffonts)
+  poppler-utils
   lrzsz socat
   # the PPP dial-up: pppd and chat
   ppp

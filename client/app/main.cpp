@@ -33,6 +33,7 @@
 #include "client/inquiry/forms/InquiryScreens.h"
 #include "client/import/forms/ImportDialogs.h"
 #include "client/maintenance/UpgradeService.h"
+#include "client/reports/forms/ReportScreens.h"
 #include "client/maintenance/forms/MaintenanceDesk.h"
 #include "common/Clock.h"
 #include "common/widgets/QtChoosers.h"
@@ -53,6 +54,7 @@ void registerAreas(TfmMain& window, AppContext& context, db::TDM1& dataModule) {
   batches::registerBatchScreens(catalog, context, dataModule, &window);
   consent::registerConsentRegister(catalog, context, dataModule, &window);
   inquiry::registerInquiryScreens(catalog, context, dataModule);
+  reports::registerReports(context, dataModule, &window);
   imports::registerImportActions(catalog, context, dataModule, &window);
   utilities::registerUtilities(catalog, context, dataModule, &window);
 }

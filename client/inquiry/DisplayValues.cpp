@@ -53,11 +53,16 @@ QString receivedAccount(const AccountChecks* accounts, const QString& stored) {
 }  // namespace
 
 db::Status CodeBook::load(db::Connection& connection) {
+  return load(connection, {QStringLiteral("BankCode"), QStringLiteral("CodeE"), QStringLiteral("CodeF"), QStringLiteral("CodeG"),
+                           QStringLiteral("CodeH"), QStringLiteral("CodeI"), QStringLiteral("CodeJ"), QStringLiteral("CodeK")});
+}
+
+db::Status CodeBook::load(db::Connection& connection, const QStringList& tables) {
   names_.clear();
-  for (const char* table : {"BankCode", "CodeE", "CodeF", "CodeG", "CodeH", "CodeI", "CodeJ", "CodeK"}) {
-    db::Query q(connection, QStringLiteral("SELECT Id, Name FROM %1").arg(QString::fromLatin1(table)));
+  for (const QString& table : tables) {
+    db::Query q(connection, QStringLiteral("SELECT Id, Name FROM %1").arg(table));
     if (const db::Status s = q.exec(); !s) return s;
-    QHash<QString, QString>& names = names_[QString::fromLatin1(table)];
+    QHash<QString, QString>& names = names_[table];
     while (q.next()) names.insert(q.value(0).toString(), q.value(1).toString());
   }
   return db::Status::success();

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -21,10 +22,12 @@ class AccountChecks;
 namespace inquiry {
 
 // The code tables the inquiry screens look names up in: BankCode and CodeE to CodeK, read once
-// when a screen opens.
+// when a screen opens. The printed reports read the tables they name the same way.
 class CodeBook {
  public:
   db::Status load(db::Connection& connection);
+  // Reads the given code tables (each with the fields Id and Name).
+  db::Status load(db::Connection& connection, const QStringList& tables);
   // The name of a code; nothing when the table does not hold it.
   std::optional<QString> name(const QString& table, const QString& code) const;
   // As name(); a code of two or more characters that is not found is looked up again as its
