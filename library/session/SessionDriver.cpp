@@ -111,6 +111,7 @@ SessionDriver::StartOutcome SessionDriver::start(const Conditions& conditions) {
 
   running_ = true;
   cancel_ = false;
+  failure_.clear();
   view_.setRunning(true);
   switch (comType_) {
     case tessel::comm::Internet: tcpSession(false); break;
@@ -214,18 +215,19 @@ SessionDriver::TcpEnd SessionDriver::tcpSession(bool ppp) {
 
   protocol::ProtocolHooks& hooks = view_.transferHooks(*this);
   if (ppp) {
-    notifier_->status(QStringLiteral("PPP접속을 단절중입니다."));
     QString error;
     const int dialled = setup_.links.dialPpp(*transport, hooks, &error);
-    if (dialled == protocol::code::kDialupMissing) {
-      notifier_->notice(protocol::errorText(dialled, 0, QString()));
-      send_ = kTransportMissing;
-      return TcpEnd::DialFailed;
-    }
-    if (dialled == protocol::code::kCancelled) return TcpEnd::Done;
     if (dialled != 0) {
-      if (!user_.option(Option::TryModem)) notifier_->notice(protocol::errorText(dialled, 0, error));
-      return TcpEnd::DialFailed;
+      // The window closes by itself after the session: the reason must reach the session log
+      // and the caller (failure()), not only a status line.
+      const bool cancelled = dialled == protocol::code::kCancelled;
+      failure_ = cancelled ? QStringLiteral("사용자가 접속을 취소하였습니다.") : protocol::errorText(dialled, 0, error);
+      if (dialled == protocol::code::kDialupMissing) send_ = kTransportMissing;
+      // With the modem fallback ahead a box would hold the session up: a status line and the
+      // log carry the reason.
+      if (!cancelled && user_.option(Option::TryModem)) notifier_->progress(failure_);
+      else notifier_->notice(failure_);
+      return cancelled ? TcpEnd::Done : TcpEnd::DialFailed;
     }
   }
 
@@ -238,7 +240,7 @@ SessionDriver::TcpEnd SessionDriver::tcpSession(bool ppp) {
     if (r != 0) {
       notifier_->notice(stopped("파일 송수신중지.", conversation));
       send_ = -1;
-      if (ppp) setup_.links.hangUpPpp(hooks);
+      if (ppp) hangUpPpp(hooks);
       return TcpEnd::Done;
     }
     outcome.sent = true;
@@ -277,9 +279,14 @@ SessionDriver::TcpEnd SessionDriver::tcpSession(bool ppp) {
     outcome.resultListOk = r == 0 || r == protocol::code::kNothingWaiting;
   }
 
-  if (ppp) setup_.links.hangUpPpp(hooks);
+  if (ppp) hangUpPpp(hooks);
   finish(outcome);
   return TcpEnd::Done;
+}
+
+void SessionDriver::hangUpPpp(protocol::ProtocolHooks& hooks) {
+  notifier_->status(QStringLiteral("PPP접속을 단절중입니다."));
+  setup_.links.hangUpPpp(hooks);
 }
 
 void SessionDriver::modemSession() {
@@ -288,7 +295,10 @@ void SessionDriver::modemSession() {
   serverTrusted_ = true;
   const ModemRun run = setup_.links.runModemSession(*this, tessel::comm::ModemSettings::read(setup_.app));
   if (!run.portOpened) {
-    notifier_->notice(QStringLiteral("포트오픈 : 포트 열기 실패입니다.[IC]"));
+    const QString reason = QStringLiteral("포트오픈 : 포트 열기 실패입니다.[IC]");
+    notifier_->notice(reason);
+    // After a failed PPP dial both reasons count.
+    failure_ = failure_.isEmpty() ? reason : failure_ + QStringLiteral(" / ") + reason;
     return;
   }
   if (run.preparationFailed) {

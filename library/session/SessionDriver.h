@@ -83,6 +83,9 @@ class SessionDriver final : public protocol::ProtocolHooks {
   const mailbox::ReceiveFlags& receiveFlags() const { return flags_; }
   QString resultDir() const;
   QString logPath() const { return log_.path(); }
+  // Why the last 시 작 could not reach the EDI server (the dial or the port failed, the user
+  // cancelled the dial); empty otherwise.
+  const QString& failure() const { return failure_; }
 
   // Send preparation with the session's messages (also for the modem session). A successful one
   // remembers the files it merged, so that DELETECHECK later removes exactly those.
@@ -112,6 +115,7 @@ class SessionDriver final : public protocol::ProtocolHooks {
   QDateTime now() const;
   TcpEnd tcpSession(bool ppp);
   void modemSession();
+  void hangUpPpp(protocol::ProtocolHooks& hooks);
   bool pause(int milliseconds);
   protocol::ProtocolSettings protocolSettings(const tessel::TransportSettings& t) const;
   void showDeliveryResults();
@@ -130,6 +134,7 @@ class SessionDriver final : public protocol::ProtocolHooks {
   tessel::UserSettings user_;
   int comType_ = 9999;
   Conditions conditions_;
+  QString failure_;
   int send_ = kNotReached;
   int receive_ = kNotReached;
   bool running_ = false;
