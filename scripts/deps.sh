@@ -16,6 +16,8 @@ PACKAGES=(
   # the report tests read the written PDF files back (pdftotext, pdffonts)
   poppler-utils
   lrzsz socat
+  # the PPP dial-up: pppd and chat
+  ppp
   clang libclang-rt-14-dev
   sqlite3 libsqlite3-dev procps
   qt6-translations-l10n

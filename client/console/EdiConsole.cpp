@@ -235,7 +235,7 @@ void EdiConsole::transmit() {
   switch (mode_) {
     case Mode::Send:
       if (sendOk) recordSend();
-      else fail(resultText(LibraryCall::Send, sendResult_));
+      else fail(withReason(resultText(LibraryCall::Send, sendResult_)));
       break;
     case Mode::SendReceive:
       if (sendOk) recordSend();
@@ -243,7 +243,7 @@ void EdiConsole::transmit() {
       // processing.
       if (sendOk && !sent_) stickyFailure = view_.message;
       if (!sendOk || !receiveOk) {
-        fail(sendReceiveResultText(sendResult_, receiveResult_));
+        fail(withReason(sendReceiveResultText(sendResult_, receiveResult_)));
         if (!sendOk) stickyFailure = view_.message;
       }
       if (receiveOk) processReceived();
@@ -252,10 +252,10 @@ void EdiConsole::transmit() {
     case Mode::ReReceive: {
       const LibraryCall call = mode_ == Mode::Receive ? LibraryCall::Receive : LibraryCall::ReReceive;
       if (!receiveOk) {
-        fail(resultText(call, receiveResult_));
+        fail(withReason(resultText(call, receiveResult_)));
       } else if (files::countFiles(s_.folders.recv) == 0) {
         fail(s_.failureHandling || receiveResult_ >= 1 ? QStringLiteral("수신 처리할 파일이 없습니다.")
-                                                       : resultText(call, receiveResult_));
+                                                       : withReason(resultText(call, receiveResult_)));
       } else {
         processReceived();
       }
@@ -273,6 +273,7 @@ bool EdiConsole::callLibrary(bool& sendOk, bool& receiveOk) {
     if (!skipped && mode_ != Mode::Send && !emptyReceiveFolder()) return false;
   }
   const QString& app = app::kApplicationName;
+  libraryFailure_.clear();
   if (sends(mode_)) {
     QString why;
     std::optional<QList<documents::SentDocument>> documents = documents::sentDocuments(s_.folders.send, &why);
@@ -315,7 +316,15 @@ bool EdiConsole::callLibrary(bool& sendOk, bool& receiveOk) {
       }
       break;
   }
+  if (!skipped) libraryFailure_ = s_.api.sessionFailure();
   return true;
+}
+
+QString EdiConsole::withReason(const QString& text) const {
+  if (libraryFailure_.isEmpty()) return text;
+  // The text of a code the console does not know says nothing the reason does not say better.
+  if (text == QStringLiteral("?????")) return libraryFailure_;
+  return text + QStringLiteral(" : ") + libraryFailure_;
 }
 
 void EdiConsole::recordSend() {

@@ -113,6 +113,8 @@ class EdiConsole {
   void preparationFailed();
   void transmit();
   bool callLibrary(bool& sendOk, bool& receiveOk);
+  // A failure's result text with the library's reason (a failed dial, the modem's port).
+  QString withReason(const QString& text) const;
   void recordSend();
   // Before a send: settles the documents of a send that was cut off. False when the console
   // must not send (it failed, with the reason shown).
@@ -143,6 +145,7 @@ class EdiConsole {
   QStringList heldBack_;
   QList<documents::SentDocument> sending_;  // the documents of the send folder when sending began
   int sendResult_ = -1, receiveResult_ = -1;
+  QString libraryFailure_;
 };
 
 }  // namespace console

@@ -29,6 +29,9 @@ struct MaintenanceContext {
   bool interactiveMedia = true;
   // The installation's blank database (BlankDB.bin beside the executable).
   QString blankDatabase;
+  // The most a restore may unpack; negative: the free space of the data folder's disk less a
+  // reserve, so that a damaged or hostile archive can never fill the disk.
+  qint64 maxRestoreBytes = -1;
 
   // Shows a failure (error box) and logs it; always false.
   bool fail(const db::Status& status) const;

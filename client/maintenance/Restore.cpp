@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include "client/app/Folders.h"
 #include "client/db/Schema.h"
@@ -119,13 +120,23 @@ int Restore::waitForAny(const QStringList& files) {
   }
 }
 
+// What the archive may unpack to: the context's bound, else the room left on the disk of the
+// work folder less 64 MiB, so that the program and the database keep room to work.
+qint64 Restore::restoreLimit(const QString& workFolder) const {
+  if (c_.maxRestoreBytes >= 0) return c_.maxRestoreBytes;
+  constexpr qint64 kReserve = qint64{64} << 20;
+  const QStorageInfo disk(workFolder);
+  if (!disk.isValid()) return -1;
+  return std::max<qint64>(0, disk.bytesAvailable() - kReserve);
+}
+
 bool Restore::extractAndReplace(const QString& archive) {
   removeStaleWorkFolders(c_.folders.data);
   c_.messages.showWait(QStringLiteral("압축을 해제하고 있습니다"));
   const WorkFolder work(c_.folders.data);
   if (!work.isValid())
     return c_.fail(db::Status::failure(QStringLiteral("작업 폴더를 만들 수 없습니다: %1").arg(QDir::toNativeSeparators(c_.folders.data))));
-  const ziparchive::Result r = ziparchive::extractAll(archive, work.path());
+  const ziparchive::Result r = ziparchive::extractAll(archive, work.path(), restoreLimit(work.path()));
   if (!r) return c_.fail(db::Status::failure(r.error));
   const QString restored = db::TDM1::databaseFile(work.path());
   if (!QFileInfo::exists(restored))

@@ -35,6 +35,7 @@ class Restore {
   static constexpr int kUserCancelled = -1, kGivenUp = -2;
   int waitForAny(const QStringList& files);
   bool extractAndReplace(const QString& archive);
+  qint64 restoreLimit(const QString& workFolder) const;
   bool cancelled();
 
   const MaintenanceContext c_;

@@ -1,11 +1,15 @@
 #include "library/api/ConfigExports.h"
 
+#include <QFileInfo>
+
 #include "common/Cp949.h"
 #include "library/api/SessionExports.h"
 #include "library/api/dialogs/SetupDialogs.h"
 #include "library/api/dialogs/ViewerDialogs.h"
 #include "library/config/Notifier.h"
 #include "library/config/SessionLog.h"
+#include "library/config/Transport.h"
+#include "library/protocol/ProtocolErrors.h"
 #include "library/mailbox/RegistryUpdate.h"
 
 namespace tessel::api {
@@ -102,7 +106,29 @@ int connectPpp(const QString& key, bool connect, const Environment& env) {
                             : QStringLiteral("\"RASAPI32.DLL\"이 없습니다."));
     return -666;
   }
-  return kNotReached;
+  const std::optional<TransportSettings> transport = loadTransport(call.app(), true, call.user().scriptDir, notifier);
+  if (!transport) return -666;
+  // No window: the dial's status lines have nowhere to go; what the user must know is a notice.
+  protocol::ProtocolHooks quiet;
+  session::DialupLinks& links = call.links();
+  if (connect) {
+    QString error;
+    const int r = links.dialPpp(*transport, quiet, &error);
+    if (r != 0) {
+      notifier.notice(protocol::errorText(r, 0, error));
+      return r;
+    }
+    notifier.notice(QStringLiteral("PPP서버에 연결이 성공되었습니다."));
+    return 1;
+  }
+  const QString connected = links.pppConnection();
+  if (connected.isEmpty() || connected != QFileInfo(transport->phonebookPath).completeBaseName()) {
+    notifier.notice(QStringLiteral("연결된 PPP접속이 없습니다."));
+    return connected.isEmpty() ? 0 : -888;
+  }
+  links.hangUpPpp(quiet);
+  notifier.notice(QStringLiteral("PPP접속이 단절되었습니다."));
+  return 1;
 }
 
 }  // namespace tessel::api

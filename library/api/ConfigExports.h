@@ -20,7 +20,10 @@ int registryUpdate(const QString& key, QString* out, const Environment& env = {}
 int resultView(const QString& key, bool delivery, const Environment& env = {});
 
 // ConnectPPP and DisconnectPPP: the common entry; without dial-up networking its message and
-// -666.
+// -666, likewise when the PPP settings are incomplete. ConnectPPP dials the chosen entry (a link
+// already up is kept): 1 with "PPP서버에 연결이 성공되었습니다.", else the dial's code (-2033, -2091)
+// with its text. DisconnectPPP: 1 with "PPP접속이 단절되었습니다."; "연결된 PPP접속이 없습니다." with 0
+// when no link is up, with -888 when the link up is another entry's.
 int connectPpp(const QString& key, bool connect, const Environment& env = {});
 
 }  // namespace tessel::api

@@ -7,6 +7,7 @@
 
 #include "library/api/ConfigExports.h"
 #include "library/api/SessionExports.h"
+#include "library/config/SessionLog.h"
 
 using namespace tessel::api;
 
@@ -95,6 +96,14 @@ TESSEL32_API int GetRegInfo(const char* registryKey, char* out) {
     const int result = getRegInfo(keyText(registryKey), &text);
     writeOut(out, text, kRegInfoCapacity);
     return result;
+  });
+}
+
+TESSEL32_API int SessionFailure(char* out, int capacity) {
+  return guarded("SessionFailure", [&] {
+    const QByteArray text = tessel::logBytes(lastSessionFailure(), false);
+    writeOut(out, text, capacity);
+    return static_cast<int>(text.size());
   });
 }
 

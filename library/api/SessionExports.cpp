@@ -7,6 +7,12 @@ namespace tessel::api {
 
 namespace {
 
+// The reason the latest session window of this process could not reach the EDI server.
+QString& sessionFailure() {
+  static QString failure;
+  return failure;
+}
+
 struct Results {
   int entry = 0;  // the common entry's code, 0 when the window ran
   int send = session::kNotReached;
@@ -16,6 +22,7 @@ struct Results {
 Results run(const QString& key, session::Mode mode, const Environment& env,
             const std::optional<session::Conditions>& preset = std::nullopt) {
   Results r;
+  sessionFailure().clear();
   ExportCall call(key, env);
   if ((r.entry = call.enter()) != 0) return r;
   if (!call.windows()) {
@@ -44,9 +51,12 @@ void runSessionWindow(ExportCall& call, session::Mode mode, const std::optional<
   setup.modemFallbackMilliseconds = call.modemFallbackMilliseconds();
   TfmSession window(call.context(), std::move(setup), parent);
   window.exec();
+  sessionFailure() = window.driver().failure();
   if (sendResult) *sendResult = window.sendResult();
   if (receiveResult) *receiveResult = window.receiveResult();
 }
+
+QString lastSessionFailure() { return sessionFailure(); }
 
 int sendSession(const QString& key, const Environment& env) { return sendOutcome(run(key, session::Mode::Send, env)); }
 

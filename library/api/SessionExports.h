@@ -35,6 +35,10 @@ int getResultReceiveNoDlg(const QString& key, const Environment& env = {});
 void runSessionWindow(ExportCall& call, session::Mode mode, const std::optional<session::Conditions>& preset,
                       QWidget* parent, int* sendResult, int* receiveResult);
 
+// Why the latest session of this process could not reach the EDI server (SessionDriver::failure);
+// empty when it could, or when the export ended before its window ran.
+QString lastSessionFailure();
+
 // Login_NoneVisual: connect, key exchange, login and logout without any window. 1 success, -2
 // any failure.
 int loginNoneVisual(const QString& userId, const QString& password, const QString& folder, const QString& host,

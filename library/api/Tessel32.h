@@ -21,9 +21,9 @@
  * message is a line of the window's status list (and of the session log); where nobody can see
  * the window (no screen: the offscreen platform) no question waits: it takes the answer No, the
  * result views are not opened, and re-receiving starts with the preset conditions at once.
- * Dial-up networking and the modem's serial port are not available in this version: PPP
- * sessions end with "전화접속 네트워크가 설치되어 있지 않습니다." (send result -666), modem sessions
- * with "포트오픈 : 포트 열기 실패입니다.[IC]" (-999); ConnectPPP and DisconnectPPP return -666.
+ * PPP sessions dial through the system's PPP daemon (pppd); without it they end with
+ * "전화접속 네트워크가 설치되어 있지 않습니다." (send result -666), and ConnectPPP and DisconnectPPP
+ * return -666. A dial or modem port that fails leaves its reason for SessionFailure.
  *
  * Send result: files sent (at least 1); 0 the merged file was missing; -1 the transfer failed;
  * -10 .. -60 send preparation; -666 transport settings incomplete or dial-up networking missing.
@@ -72,6 +72,12 @@ TESSEL32_API int LogDisplay(const char* registryKey);
 /* Writes "<user ID>;<인터넷;|PPP;|모뎀;>V2.1.1.4,2114" in CP949 to `out` (at least 64 bytes).
    100 when USERINFO PPP_ENABLE is 1, else 1. */
 TESSEL32_API int GetRegInfo(const char* registryKey, char* out);
+
+/* Why the latest session export of this process could not reach the EDI server (the PPP dial or
+   the modem port failed, the user cancelled the dial), in CP949, to `out` when it fits in
+   `capacity` bytes with its zero byte (else `out` gets an empty text). Returns the text's length
+   in bytes, 0 when the session reached the server or no session ran. */
+TESSEL32_API int SessionFailure(char* out, int capacity);
 
 /* PPP connection of a phonebook entry (negative: COMM PPP-SCRIPT). */
 TESSEL32_API int ConnectPPP(const char* registryKey, int phonebookIndex);

@@ -73,8 +73,18 @@ RequestExtras resultExtras(int mode, const session::Conditions& c) {
   return e;
 }
 
-int ModemLinks::dialPpp(const tessel::TransportSettings&, protocol::ProtocolHooks&, QString*) {
-  return protocol::code::kDialupMissing;
+int ModemLinks::dialPpp(const tessel::TransportSettings& settings, protocol::ProtocolHooks& hooks, QString* error) {
+  return PppDial(pppLink(), pppTimings_).dial(settings, hooks, error);
+}
+
+QString ModemLinks::pppConnection() {
+  rasdial::PppDaemon& link = pppLink();
+  return link.active() && link.poll() == rasdial::LinkState::Up ? link.stem() : QString();
+}
+
+void ModemLinks::hangUpPpp(protocol::ProtocolHooks& hooks) {
+  const QString dropped = PppDial(pppLink(), pppTimings_).hangUp();
+  if (!dropped.isEmpty()) hooks.notice(dropped);
 }
 
 session::ModemRun ModemLinks::runModemSession(session::SessionDriver& s, const tessel::comm::ModemSettings& modem) {

@@ -6,6 +6,7 @@
 #include "common/Cp949.h"
 #include "library/config/FileNames.h"
 #include "library/config/Notifier.h"
+#include "library/config/ServerKeys.h"
 #include "library/config/TesselApp.h"
 #include "library/mailbox/ReceiveProcessing.h"
 
@@ -32,8 +33,10 @@ std::optional<Change> parseLine(const QByteArray& raw) {
   c.section = rest.left(slash).trimmed();
   c.name = rest.mid(slash + 1, equals - slash - 1).trimmed();
   c.value = rest.mid(equals + 1);
-  // A section names one key directly below the library's own: never a path elsewhere.
+  // A section names one key directly below the library's own: never a path elsewhere, and never
+  // the remembered server keys.
   if (c.section.isEmpty() || c.section.contains(u'\\') || c.name.isEmpty()) return std::nullopt;
+  if (c.section.compare(tessel::kServerKeys, Qt::CaseInsensitive) == 0) return std::nullopt;
   return c;
 }
 
@@ -72,15 +75,32 @@ int applyRegistryUpdate(tessel::TesselApp& app, const QString& resultDir, tessel
     }
   });
   if (!ok) return 0;
+  for (const Change& c : changes) {
+    const bool secret = c.name.contains(QStringLiteral("PWD"), Qt::CaseInsensitive) ||
+                        c.name.contains(QStringLiteral("PASSWORD"), Qt::CaseInsensitive);
+    notifier.log(QStringLiteral("설정 변경: %1/%2=%3").arg(c.section, c.name, secret ? QStringLiteral("********") : c.value));
+  }
   const int written = static_cast<int>(changes.size());
   QFile::remove(path);
   notifier.notice(QStringLiteral("레지스트리값 변경 성공 [%1개]\n").arg(written));
   return 1;
 }
 
-void finishUpgrade(const ReceiveFlags& flags, tessel::TesselApp& app, const QString& resultDir, tessel::Notifier& notifier) {
+void finishUpgrade(const ReceiveFlags& flags, tessel::TesselApp& app, const QString& resultDir, tessel::Notifier& notifier,
+                   bool trustedServer) {
   if (!flags.upgrade && !flags.upgradeScript) return;
-  if (flags.upgradeScript) applyRegistryUpdate(app, resultDir, notifier);
+  if (flags.upgradeScript && trustedServer) applyRegistryUpdate(app, resultDir, notifier);
+  if (flags.upgradeScript && !trustedServer) {
+    const QString path = tessel::findFileIgnoringCase(resultDir, QStringLiteral("UPREG.DAT"));
+    if (!path.isEmpty()) {
+      const QString aside = tessel::fileInFolder(resultDir, kUntrustedRegistryUpdate);
+      QFile::remove(aside);
+      QFile::rename(path, aside);
+      notifier.notice(QStringLiteral("암호화 키를 처음 확인한 서버에서 받은 설정 변경은 적용하지 않습니다.\n"
+                                     "설정 변경은 %1 파일로 보관했습니다. 고객센터에 문의하십시오.")
+                          .arg(aside));
+    }
+  }
   QFile marker(tessel::fileInFolder(resultDir, kUpgradeMarker));
   if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     marker.close();

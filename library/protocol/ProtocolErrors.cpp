@@ -19,6 +19,8 @@ QString errorText(int c, int socketError, const QString& kept) {
     case code::kSendFileEmpty: return QStringLiteral("전송할 파일이 비어 있습니다.");
     case code::kSendFileMissing: return QStringLiteral("전송할 파일이 존재하지 않습니다.");
     case code::kDialupError:
+    case code::kWeakServerKey:
+    case code::kServerKeyChanged:
     case code::kServerRefused: return kept;
     case code::kDialupEntry: return QStringLiteral("전화접속 네트워크 항목명을 선택하지 않았습니다.");
     case code::kDialupMissing: return QStringLiteral("전화접속 네트워크가 설치되어 있지 않습니다.");

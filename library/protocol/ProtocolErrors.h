@@ -33,6 +33,8 @@ inline constexpr int kServerKeyFailed = -2052;
 inline constexpr int kSessionKeyFailed = -2053;
 inline constexpr int kEncryptFailed = -2054;
 inline constexpr int kDecryptFailed = -2055;
+inline constexpr int kWeakServerKey = -2056;     // text: why the key is refused
+inline constexpr int kServerKeyChanged = -2057;  // text: both fingerprints
 inline constexpr int kCancelled = -2091;
 }  // namespace code
 

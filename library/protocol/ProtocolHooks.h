@@ -17,6 +17,8 @@ class ProtocolHooks {
   virtual void status(const QString& text) { Q_UNUSED(text); }
   // The session window's progress bar, 0 to 100.
   virtual void percent(int value) { Q_UNUSED(value); }
+  // A line worth keeping: the status list and the session log (a server key remembered).
+  virtual void record(const QString& text) { status(text); }
   // A message the user must see (file encryption failures): a message box, or a status line
   // when messages are switched off.
   virtual void notice(const QString& text) { Q_UNUSED(text); }

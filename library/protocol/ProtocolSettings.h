@@ -4,6 +4,10 @@
 #include <QString>
 
 namespace protocol {
+class ServerKeyPins;
+}
+
+namespace protocol {
 
 struct ProtocolSettings {
   QString host = QStringLiteral("localhost");
@@ -17,6 +21,8 @@ struct ProtocolSettings {
   QString outFolder;           // uploads are read here
   QString receiveFolder;       // EDIBATCH is stored here
   QString resultFolder;        // RPTEDI and RPTRECV are stored here
+  // The remembered server keys; none: weak keys are still refused, any other key is taken.
+  ServerKeyPins* pins = nullptr;
 };
 
 // The CONDITION of a receive or result-list request, as the session driver fills it.

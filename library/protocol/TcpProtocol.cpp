@@ -5,6 +5,7 @@
 #include "library/crypto/FileCipher.h"
 #include "library/protocol/BareName.h"
 #include "library/protocol/ProtocolErrors.h"
+#include "library/protocol/ServerKeyCheck.h"
 #include "library/protocol/XmlDocuments.h"
 
 #include <QDir>
@@ -139,6 +140,7 @@ int TcpProtocol::keyExchange() {
   if (r != 0) return r;
   const std::optional<crypto::ServerKey> key = crypto::ServerKey::parse(wire);
   if (!key) return code::kServerKeyFailed;
+  if ((r = trustKey(*key)) != 0) return r;
   const std::optional<QByteArray> session = keys_.next();
   const std::optional<QByteArray> sealed = session ? crypto::sealSessionKey(*key, *session) : std::nullopt;
   if (!sealed) return code::kSessionKeyFailed;
@@ -161,6 +163,34 @@ int TcpProtocol::keyExchange() {
     return code::kSessionKeyFailed;
   }
   return 0;
+}
+
+// Nothing is sealed to a key that is weak or that differs from the one remembered for this
+// server: the session key, and with it the password, would be readable by whoever holds it.
+int TcpProtocol::trustKey(const crypto::ServerKey& key) {
+  keyTrust_ = KeyTrust::Unchecked;
+  if (const QString weak = weakKeyText(key); !weak.isEmpty()) {
+    serverMessage_ = weak;
+    return code::kWeakServerKey;
+  }
+  if (!settings_.pins) return 0;
+  const QString& host = settings_.host;
+  const int port = settings_.port;
+  const QString offered = fingerprint(key);
+  const QString pinned = settings_.pins->pinned(host, port);
+  if (pinned.isEmpty()) {
+    if (settings_.pins->pin(host, port, offered))
+      hooks_.record(QStringLiteral("서버(%1:%2)의 암호화 키를 처음 확인하여 저장했습니다: %3").arg(host).arg(port).arg(offered));
+    keyTrust_ = KeyTrust::FirstUse;
+    return 0;
+  }
+  if (pinned == offered) {
+    keyTrust_ = KeyTrust::Pinned;
+    return 0;
+  }
+  settings_.pins->offered(host, port, offered);
+  serverMessage_ = changedKeyText(host, port, pinned, offered);
+  return code::kServerKeyChanged;
 }
 
 int TcpProtocol::login() {

@@ -48,6 +48,10 @@ class TcpProtocol {
   // The CODE of the last login reply.
   QString loginCode() const { return loginCode_; }
   QString errorText() const;
+  // How far the last key exchange trusted the server's key: no pins were kept, the key was seen
+  // for the first time (and remembered), or it matched the one remembered before.
+  enum class KeyTrust { Unchecked, FirstUse, Pinned };
+  KeyTrust keyTrust() const { return keyTrust_; }
 
   void close();
 
@@ -61,6 +65,7 @@ class TcpProtocol {
   bool cancelled();
   bool prepareTexts();
   int keyExchange();
+  int trustKey(const crypto::ServerKey& key);
   int login();
   void logout();
   int sendDocument(const QByteArray& document);
@@ -78,6 +83,7 @@ class TcpProtocol {
   int error_ = 0;
   QString serverMessage_;
   QString loginCode_;
+  KeyTrust keyTrust_ = KeyTrust::Unchecked;
 
   // The settings as KS C 5601 bytes.
   QByteArray userId_, password_, appTypeCode_;

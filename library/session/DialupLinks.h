@@ -46,6 +46,8 @@ class DialupLinks {
   virtual int dialPpp(const tessel::TransportSettings& settings, protocol::ProtocolHooks& hooks, QString* error) = 0;
   // Hangs up what dialPpp() dialled.
   virtual void hangUpPpp(protocol::ProtocolHooks& hooks) = 0;
+  // The phonebook entry (its file's stem, "edippp1") whose PPP link is up; empty when none is.
+  virtual QString pppConnection() { return {}; }
   // The modem script session of `session` (transport 2, or the fallback after a failed PPP dial).
   virtual ModemRun runModemSession(SessionDriver& session, const tessel::comm::ModemSettings& modem) = 0;
 };

@@ -10,7 +10,9 @@
 #include "library/mailbox/MailboxFiles.h"
 #include "library/mailbox/RegistryUpdate.h"
 #include "library/mailbox/ResultList.h"
+#include "library/config/ServerKeys.h"
 #include "library/protocol/ProtocolErrors.h"
+#include "library/protocol/ServerKeyCheck.h"
 #include "library/protocol/TcpProtocol.h"
 
 namespace session {
@@ -26,10 +28,26 @@ QString stopped(const char* what, const protocol::TcpProtocol& p) {
   return QString::fromUtf8(what) + u'\n' + p.errorText();
 }
 
+// The conversation's view of the keys remembered in the library settings.
+class RegistryPins final : public protocol::ServerKeyPins {
+ public:
+  explicit RegistryPins(tessel::TesselApp& app) : keys_(app) {}
+  QString pinned(const QString& host, int port) const override { return keys_.pinned(tessel::serverName(host, port)); }
+  bool pin(const QString& host, int port, const QString& fingerprint) override {
+    return keys_.pin(tessel::serverName(host, port), fingerprint);
+  }
+  void offered(const QString& host, int port, const QString& fingerprint) override {
+    keys_.offer(tessel::serverName(host, port), fingerprint);
+  }
+
+ private:
+  tessel::ServerKeys keys_;
+};
+
 }  // namespace
 
 SessionDriver::SessionDriver(SessionSetup setup, SessionView& view)
-    : setup_(std::move(setup)), view_(view) {
+    : setup_(std::move(setup)), view_(view), pins_(std::make_unique<RegistryPins>(setup_.app)) {
   load();
 }
 
@@ -93,6 +111,7 @@ SessionDriver::StartOutcome SessionDriver::start(const Conditions& conditions) {
 
   running_ = true;
   cancel_ = false;
+  failure_.clear();
   view_.setRunning(true);
   switch (comType_) {
     case tessel::comm::Internet: tcpSession(false); break;
@@ -138,6 +157,7 @@ protocol::ProtocolSettings SessionDriver::protocolSettings(const tessel::Transpo
   s.outFolder = user_.sendDir.trimmed().isEmpty() ? QString() : tessel::outFolder(user_.sendDir);
   s.receiveFolder = tessel::folderPath(user_.recvDir);
   s.resultFolder = resultDir();
+  s.pins = pins_.get();
   return s;
 }
 
@@ -195,18 +215,19 @@ SessionDriver::TcpEnd SessionDriver::tcpSession(bool ppp) {
 
   protocol::ProtocolHooks& hooks = view_.transferHooks(*this);
   if (ppp) {
-    notifier_->status(QStringLiteral("PPP접속을 단절중입니다."));
     QString error;
     const int dialled = setup_.links.dialPpp(*transport, hooks, &error);
-    if (dialled == protocol::code::kDialupMissing) {
-      notifier_->notice(protocol::errorText(dialled, 0, QString()));
-      send_ = kTransportMissing;
-      return TcpEnd::DialFailed;
-    }
-    if (dialled == protocol::code::kCancelled) return TcpEnd::Done;
     if (dialled != 0) {
-      if (!user_.option(Option::TryModem)) notifier_->notice(protocol::errorText(dialled, 0, error));
-      return TcpEnd::DialFailed;
+      // The window closes by itself after the session: the reason must reach the session log
+      // and the caller (failure()), not only a status line.
+      const bool cancelled = dialled == protocol::code::kCancelled;
+      failure_ = cancelled ? QStringLiteral("사용자가 접속을 취소하였습니다.") : protocol::errorText(dialled, 0, error);
+      if (dialled == protocol::code::kDialupMissing) send_ = kTransportMissing;
+      // With the modem fallback ahead a box would hold the session up: a status line and the
+      // log carry the reason.
+      if (!cancelled && user_.option(Option::TryModem)) notifier_->progress(failure_);
+      else notifier_->notice(failure_);
+      return cancelled ? TcpEnd::Done : TcpEnd::DialFailed;
     }
   }
 
@@ -219,7 +240,7 @@ SessionDriver::TcpEnd SessionDriver::tcpSession(bool ppp) {
     if (r != 0) {
       notifier_->notice(stopped("파일 송수신중지.", conversation));
       send_ = -1;
-      if (ppp) setup_.links.hangUpPpp(hooks);
+      if (ppp) hangUpPpp(hooks);
       return TcpEnd::Done;
     }
     outcome.sent = true;
@@ -229,6 +250,7 @@ SessionDriver::TcpEnd SessionDriver::tcpSession(bool ppp) {
   if (receivesDocuments(mode)) {
     protocol::TcpProtocol conversation(settings, hooks);
     const int r = conversation.receiveMessages(request);
+    serverTrusted_ = conversation.keyTrust() == protocol::TcpProtocol::KeyTrust::Pinned;
     if (r == protocol::code::kNothingWaiting) {
       notifier_->notice(QStringLiteral("수신받을 문서가 없습니다."));
       outcome.nothingWaiting = true;
@@ -257,15 +279,26 @@ SessionDriver::TcpEnd SessionDriver::tcpSession(bool ppp) {
     outcome.resultListOk = r == 0 || r == protocol::code::kNothingWaiting;
   }
 
-  if (ppp) setup_.links.hangUpPpp(hooks);
+  if (ppp) hangUpPpp(hooks);
   finish(outcome);
   return TcpEnd::Done;
 }
 
+void SessionDriver::hangUpPpp(protocol::ProtocolHooks& hooks) {
+  notifier_->status(QStringLiteral("PPP접속을 단절중입니다."));
+  setup_.links.hangUpPpp(hooks);
+}
+
 void SessionDriver::modemSession() {
+  // The modem road dials the operator's own number and exchanges no server key: its documents
+  // are taken as before.
+  serverTrusted_ = true;
   const ModemRun run = setup_.links.runModemSession(*this, tessel::comm::ModemSettings::read(setup_.app));
   if (!run.portOpened) {
-    notifier_->notice(QStringLiteral("포트오픈 : 포트 열기 실패입니다.[IC]"));
+    const QString reason = QStringLiteral("포트오픈 : 포트 열기 실패입니다.[IC]");
+    notifier_->notice(reason);
+    // After a failed PPP dial both reasons count.
+    failure_ = failure_.isEmpty() ? reason : failure_ + QStringLiteral(" / ") + reason;
     return;
   }
   if (run.preparationFailed) {
@@ -349,16 +382,21 @@ bool SessionDriver::close() {
   }
   if (closed_) return true;
   closed_ = true;
+  if (flags_.notice && ask(QStringLiteral("공지사항을 보시겠습니까?")) && !setup_.unattended) view_.showNotice(resultDir());
+  // Settings from the server change where the library connects: they are taken only from a
+  // server whose key was remembered before this session, and each change goes into the log.
+  if (flags_.upgrade || flags_.upgradeScript)
+    mailbox::finishUpgrade(flags_, setup_.app, resultDir(), *notifier_, serverTrusted_);
   if (log_.isOpen()) {
     log_.runEnded(now().time());
     log_.close();
   }
-  if (flags_.notice && ask(QStringLiteral("공지사항을 보시겠습니까?")) && !setup_.unattended) view_.showNotice(resultDir());
-  if (flags_.upgrade || flags_.upgradeScript) mailbox::finishUpgrade(flags_, setup_.app, resultDir(), *notifier_);
   return true;
 }
 
 void SessionDriver::status(const QString& text) { notifier_->status(text); }
+
+void SessionDriver::record(const QString& text) { notifier_->progress(text); }
 
 void SessionDriver::percent(int value) { view_.setPercent(value); }
 

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -82,6 +83,9 @@ class SessionDriver final : public protocol::ProtocolHooks {
   const mailbox::ReceiveFlags& receiveFlags() const { return flags_; }
   QString resultDir() const;
   QString logPath() const { return log_.path(); }
+  // Why the last 시 작 could not reach the EDI server (the dial or the port failed, the user
+  // cancelled the dial); empty otherwise.
+  const QString& failure() const { return failure_; }
 
   // Send preparation with the session's messages (also for the modem session). A successful one
   // remembers the files it merged, so that DELETECHECK later removes exactly those.
@@ -99,6 +103,7 @@ class SessionDriver final : public protocol::ProtocolHooks {
 
   // Protocol hooks: what the conversations report.
   void status(const QString& text) override;
+  void record(const QString& text) override;
   void percent(int value) override;
   void notice(const QString& text) override;
   void processEvents() override;
@@ -110,6 +115,7 @@ class SessionDriver final : public protocol::ProtocolHooks {
   QDateTime now() const;
   TcpEnd tcpSession(bool ppp);
   void modemSession();
+  void hangUpPpp(protocol::ProtocolHooks& hooks);
   bool pause(int milliseconds);
   protocol::ProtocolSettings protocolSettings(const tessel::TransportSettings& t) const;
   void showDeliveryResults();
@@ -128,6 +134,7 @@ class SessionDriver final : public protocol::ProtocolHooks {
   tessel::UserSettings user_;
   int comType_ = 9999;
   Conditions conditions_;
+  QString failure_;
   int send_ = kNotReached;
   int receive_ = kNotReached;
   bool running_ = false;
@@ -135,6 +142,8 @@ class SessionDriver final : public protocol::ProtocolHooks {
   bool closed_ = false;
   mailbox::ReceiveFlags flags_;
   std::vector<SentFile> sentFiles_;
+  std::unique_ptr<protocol::ServerKeyPins> pins_;  // the server keys of the library settings
+  bool serverTrusted_ = false;  // the documents came over a server key remembered before
 };
 
 }  // namespace session

@@ -94,7 +94,7 @@ int startUpgrade(Registry& registry, const QString& appCode, const QString& logi
                     text(registry, key, QStringLiteral("UpdateDt"))};
   if (!now && !checkDue(cycle, today)) return kNothingToDo;
 
-  const Fetched fetched = fetchVersionDocument(serverFor(registry, appCode), appCode.toUpper(), loginId);
+  const Fetched fetched = fetchVersionDocument(serverFor(registry, appCode), appCode.toUpper());
   if (fetched.status != FetchStatus::Ok) {
     const int result = resultOf(fetched.status);
     if (result == kNothingToDo) registry.setString(key, QStringLiteral("UpdateDt"), today.toString(QStringLiteral("yyyyMMdd")));

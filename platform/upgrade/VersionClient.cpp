@@ -106,10 +106,12 @@ QByteArray field(const QByteArray& document, const char* tag) {
 
 const char kProlog[] = "<?xml version=\"1.0\" encoding=\"KSC5601\"?>\n";
 
-QByteArray versionRequest(const QByteArray& code, const QByteArray& login) {
-  return QByteArray(kProlog) + "<EDIREQUEST>\n" + element("NAME", "GET_VERSION") + element("LOGINID", login) +
+// The question travels before any key exchange, so it names no user: the version document is
+// the same for everybody, and a login ID in clear would tell a listener who uses the program.
+QByteArray versionRequest(const QByteArray& code) {
+  return QByteArray(kProlog) + "<EDIREQUEST>\n" + element("NAME", "GET_VERSION") + element("LOGINID", {}) +
          "\t<OPTION>\n" + element("FILENAME", {}, 2) + element("FILESIZE", {}, 2) + "\t</OPTION>\n" + "\t<CONDITION>\n" +
-         element("USERID", login, 2) + element("TYPE", code, 2) + element("STATUS", {}, 2) + element("MSGNAME", {}, 2) +
+         element("USERID", {}, 2) + element("TYPE", code, 2) + element("STATUS", {}, 2) + element("MSGNAME", {}, 2) +
          element("TIME", {}, 2) + element("COMP", {}, 2) + element("IPMID", {}, 2) + "\t</CONDITION>\n</EDIREQUEST>";
 }
 
@@ -137,11 +139,11 @@ Fetched fail(FetchStatus status, const QString& detail = {}) { return {status, {
 
 }  // namespace
 
-Fetched fetchVersionDocument(const ServerAddress& server, const QString& appCode, const QString& loginId) {
+Fetched fetchVersionDocument(const ServerAddress& server, const QString& appCode) {
   Socket socket;
   if (!socket.connect(server)) return fail(FetchStatus::ConnectFailed);
   const auto deadline = [&server] { return Clock::now() + std::chrono::seconds(server.replySeconds); };
-  if (!socket.send(frame(versionRequest(appCode.toLatin1(), loginId.toLatin1())))) return fail(FetchStatus::Interrupted);
+  if (!socket.send(frame(versionRequest(appCode.toLatin1())))) return fail(FetchStatus::Interrupted);
 
   QByteArray reply;
   switch (readFrame(socket, reply, deadline())) {

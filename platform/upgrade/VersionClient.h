@@ -22,7 +22,7 @@ struct ServerAddress {
 enum class FetchStatus {
   Ok,             // `document` holds the document
   NoDocument,     // the server has none for the application
-  UnknownUser,    // the server does not know the user
+  UnknownUser,    // the server refused the (unnamed) user: a server that still asks for one
   ConnectFailed,  // no connection
   Interrupted,    // the connection broke off or the server fell silent
   Garbled,        // a reply that is not what the conversation expects
@@ -36,7 +36,7 @@ struct Fetched {
   QString detail;
 };
 
-// `appCode` and `loginId` are plain codes (letters, digits, '_', '-').
-Fetched fetchVersionDocument(const ServerAddress& server, const QString& appCode, const QString& loginId);
+// `appCode` is a plain code (letters, digits, '_', '-'). The request names no user.
+Fetched fetchVersionDocument(const ServerAddress& server, const QString& appCode);
 
 }  // namespace upgrade

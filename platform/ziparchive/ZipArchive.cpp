@@ -162,7 +162,7 @@ Result entries(const QString& archivePath) {
   return r;
 }
 
-Result extractAll(const QString& archivePath, const QString& folder) {
+Result extractAll(const QString& archivePath, const QString& folder, qint64 maxBytes) {
   QString error;
   zip_t* archive = openForReading(archivePath, error);
   if (!archive) return failure(error);
@@ -170,12 +170,28 @@ Result extractAll(const QString& archivePath, const QString& folder) {
   QStringList names;
   QList<zip_uint64_t> indexes;
   if (!checkedNames(archive, names, indexes, error)) return failure(error);
+  const QString tooLarge =
+      QStringLiteral("압축을 풀면 %1 바이트를 넘습니다. 손상되었거나 잘못 만들어진 압축 파일이므로 풀지 않습니다: %2")
+          .arg(maxBytes)
+          .arg(QDir::toNativeSeparators(archivePath));
+  // The sizes the archive declares refuse most oversized archives before anything is written;
+  // the bytes actually inflated are counted as well, since a hostile archive can understate them.
+  if (maxBytes >= 0) {
+    zip_uint64_t declared = 0;
+    for (const zip_uint64_t index : indexes) {
+      zip_stat_t st;
+      zip_stat_init(&st);
+      if (zip_stat_index(archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) declared += st.size;
+      if (declared > static_cast<zip_uint64_t>(maxBytes)) return failure(tooLarge);
+    }
+  }
   if (!QDir().mkpath(folder))
     return failure(QStringLiteral("폴더를 만들 수 없습니다: %1").arg(QDir::toNativeSeparators(folder)));
   const QDir dir(folder);
 
   Result r;
   QByteArray buffer(64 * 1024, Qt::Uninitialized);
+  qint64 total = 0;
   for (qsizetype i = 0; i < names.size(); ++i) {
     const QString target = dir.absoluteFilePath(names[i]);
     zip_file_t* entry = zip_fopen_index(archive, indexes[i], 0);
@@ -192,6 +208,14 @@ Result extractAll(const QString& archivePath, const QString& folder) {
         break;
       }
       if (n == 0) break;
+      total += n;
+      if (maxBytes >= 0 && total > maxBytes) {
+        zip_fclose(entry);
+        out.cancelWriting();
+        Result f = failure(tooLarge);
+        f.files = r.files;
+        return f;
+      }
       if (out.write(buffer.constData(), n) != n) {
         ok = false;
         why = out.errorString();

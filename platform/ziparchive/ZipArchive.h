@@ -28,8 +28,9 @@ Result create(const QString& archive, const QString& folder, const QString& mask
 // Extracts every entry of `archive` into `folder` (created when missing) under its bare name,
 // replacing files of the same name. All names are checked before anything is written; each file
 // is written aside and renamed into place when complete. A failure part-way leaves the entries
-// already extracted.
-Result extractAll(const QString& archive, const QString& folder);
+// already extracted. With `maxBytes` zero or more, an archive whose entries inflate to more bytes
+// in all (as declared, or as actually read) fails before the file that goes over is in place.
+Result extractAll(const QString& archive, const QString& folder, qint64 maxBytes = -1);
 
 // The bare names of the entries, in archive order (an empty list and an error when unreadable).
 Result entries(const QString& archive);

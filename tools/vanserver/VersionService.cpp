@@ -47,13 +47,10 @@ bool ensureVersionDocument(const QString& dataDir, const QString& version, QStri
 
 void serveVersion(Peer& peer, const QByteArray& request, ServerContext& context,
                   const std::function<void(const QString&)>& log) {
-  const QByteArray user = normalId(xml::field(request, "USERID"));
+  // The document is public and the question comes before any key exchange: whoever asks gets
+  // the same answer, so it tells nothing about which users exist (a user ID sent by an older
+  // client is neither checked nor kept).
   const QByteArray code = appCode(xml::field(request, "TYPE"));
-  if (user.isEmpty() || !context.users.exists(user)) {
-    peer.sendFrame(xml::nak("10", QStringLiteral("사용자 정보가 맞지 않습니다.")));
-    log(QStringLiteral("version request for an unknown user %1").arg(QString::fromLatin1(xml::field(request, "USERID").left(20))));
-    return;
-  }
   if (code.isEmpty()) {
     peer.sendFrame(xml::nak("20", QStringLiteral("프로그램 코드가 올바르지 않습니다.")));
     log(QStringLiteral("version request with a bad code"));
@@ -62,7 +59,7 @@ void serveVersion(Peer& peer, const QByteArray& request, ServerContext& context,
   QFile file(versionDocumentPath(context.options.dataDir, code));
   if (!file.open(QIODevice::ReadOnly)) {
     peer.sendFrame(xml::named("GET_VERSION", "NOMESSAGE", 0));
-    log(QStringLiteral("%1 asked for the version of %2: none").arg(QString::fromLatin1(user), QString::fromLatin1(code)));
+    log(QStringLiteral("version of %1 asked for: none").arg(QString::fromLatin1(code)));
     return;
   }
   const QByteArray document = file.read(kMaxVersionDocument + 1);
@@ -78,7 +75,7 @@ void serveVersion(Peer& peer, const QByteArray& request, ServerContext& context,
     return;
   }
   if (peer.send(document))
-    log(QStringLiteral("%1 took the version document of %2").arg(QString::fromLatin1(user), QString::fromLatin1(code)));
+    log(QStringLiteral("version document of %1 taken").arg(QString::fromLatin1(code)));
 }
 
 }  // namespace van

@@ -2,13 +2,14 @@
 // The operator's version documents, one per application code: DIR/version/CODE.txt (CP949,
 // CR LF, "NAME=value" lines: VERSION, PACKAGE, FILES and one FILE line per file of the
 // installation). The upgrade check of a client asks for it with GET_VERSION in a plain frame,
-// before any key exchange: the document is public, and nothing but this text is ever sent.
+// before any key exchange: the document is public, nothing but this text is ever sent, and the
+// answer is the same whoever asks (it must not tell a listener which users exist).
 //
-//   request  EDIREQUEST  NAME GET_VERSION, LOGINID and CONDITION/USERID the user, CONDITION/TYPE
-//            the application code
-//   reply    a user ID the server does not know: NAK code 10; no document: FILENAME NOMESSAGE,
-//            FILESIZE 0; else FILENAME CODE.VER with the size, and after the client's ACK the
-//            document's bytes. The connection ends after the request.
+//   request  EDIREQUEST  NAME GET_VERSION, CONDITION/TYPE the application code (LOGINID and
+//            CONDITION/USERID empty; a value there is ignored)
+//   reply    a bad code: NAK code 20; no document: FILENAME NOMESSAGE, FILESIZE 0; else FILENAME
+//            CODE.VER with the size, and after the client's ACK the document's bytes. The
+//            connection ends after the request.
 
 #include <QByteArray>
 #include <QString>

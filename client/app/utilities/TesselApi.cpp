@@ -18,3 +18,12 @@ int LinkedTesselApi::sendReceive(const QString& appName, int* sendResult, int* r
 }
 int LinkedTesselApi::reReceive(const QString& appName) { return ReReceive(key(appName).constData()); }
 int LinkedTesselApi::resultReceiveNoDlg(const QString& appName) { return ResultReceiveNoDlg(key(appName).constData()); }
+
+QString LinkedTesselApi::sessionFailure() {
+  const int length = SessionFailure(nullptr, 0);
+  if (length <= 0) return {};
+  QByteArray text(length + 1, '\0');
+  SessionFailure(text.data(), static_cast<int>(text.size()));
+  text.truncate(length);
+  return cp949::decode(text).value_or(QString::fromLatin1(text));
+}

@@ -16,6 +16,9 @@ class TesselApi {
   virtual int sendReceive(const QString& appName, int* sendResult, int* receiveResult) = 0;
   virtual int reReceive(const QString& appName) = 0;
   virtual int resultReceiveNoDlg(const QString& appName) = 0;
+  // Why the latest of the session calls above could not reach the EDI server (a failed dial,
+  // the modem's port); empty when it could.
+  virtual QString sessionFailure() { return {}; }
 };
 
 class LinkedTesselApi final : public TesselApi {
@@ -26,4 +29,5 @@ class LinkedTesselApi final : public TesselApi {
   int sendReceive(const QString& appName, int* sendResult, int* receiveResult) override;
   int reReceive(const QString& appName) override;
   int resultReceiveNoDlg(const QString& appName) override;
+  QString sessionFailure() override;
 };

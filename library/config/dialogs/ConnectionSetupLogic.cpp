@@ -1,5 +1,7 @@
 #include "library/config/dialogs/ConnectionSetupLogic.h"
 
+#include "library/config/ServerKeys.h"
+
 #include "library/config/Passwords.h"
 #include "library/config/dialogs/EnvSetupLogic.h"
 
@@ -57,13 +59,31 @@ bool LanSetupLogic::accept(Field* focus) {
   if (timeout.trimmed().isEmpty()) return fail("대기시간을 입력하십시요!!", Field::Timeout);
   if (address.trimmed().isEmpty()) return fail("접속할 IP를 입력하십시요!!", Field::Address);
   if (focus) *focus = Field::None;
-  return settingsSaved(app_.update([&](TesselApp::Writer& w) {
-                         w.integer(kComm, QStringLiteral("HOST-NAME"), entry_);
-                         w.string(kComm, indexed("HOST-IP", entry_), address.trimmed());
-                         w.string(kComm, indexed("HOST-PORT", entry_), port.trimmed());
-                         w.string(kComm, indexed("HOST-TIMEOUT", entry_), timeout.trimmed());
-                       }),
-                       app_, messages_);
+  const bool saved = settingsSaved(app_.update([&](TesselApp::Writer& w) {
+                                     w.integer(kComm, QStringLiteral("HOST-NAME"), entry_);
+                                     w.string(kComm, indexed("HOST-IP", entry_), address.trimmed());
+                                     w.string(kComm, indexed("HOST-PORT", entry_), port.trimmed());
+                                     w.string(kComm, indexed("HOST-TIMEOUT", entry_), timeout.trimmed());
+                                   }),
+                                   app_, messages_);
+  if (saved) offerChangedKey();
+  return saved;
+}
+
+// A server whose key changed is refused until the user accepts its new key; the question shows
+// both fingerprints and defaults to No, so a hasty Enter keeps the old one.
+void LanSetupLogic::offerChangedKey() {
+  ServerKeys keys(app_);
+  const QString server = serverName(address, port.trimmed().toInt());
+  const QString offered = keys.offered(server);
+  if (offered.isEmpty()) return;
+  const QString question =
+      QStringLiteral("서버(%1)가 저장된 키와 다른 암호화 키를 보냈습니다.\n저장된 키: %2\n새 키:     %3\n"
+                     "서버 관리자에게 새 키의 지문을 확인하셨으면 [예]를 눌러 새 키를 받아들이십시오.")
+          .arg(server, keys.pinned(server), offered);
+  if (!messages_.confirm(question, false)) return;
+  if (keys.accept(server)) messages_.information(QStringLiteral("새 서버 키를 저장했습니다."));
+  else messages_.error(QStringLiteral("새 서버 키를 저장할 수 없습니다."));
 }
 
 // ---- PPP ----

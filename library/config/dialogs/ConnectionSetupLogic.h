@@ -28,9 +28,12 @@ class LanSetupLogic {
 
   QString address, port, timeout;
 
+  // Saves the entry; when its server offered a changed key, asks whether to accept it.
   bool accept(Field* focus = nullptr);
 
  private:
+  void offerChangedKey();
+
   TesselApp& app_;
   Messages& messages_;
   int entry_ = 0;

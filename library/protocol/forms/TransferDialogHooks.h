@@ -18,6 +18,7 @@ class TransferDialogHooks : public protocol::ProtocolHooks {
   ~TransferDialogHooks() override;
 
   void status(const QString& text) override { inner_.status(text); }
+  void record(const QString& text) override { inner_.record(text); }
   void percent(int value) override { inner_.percent(value); }
   void notice(const QString& text) override { inner_.notice(text); }
   void processEvents() override;

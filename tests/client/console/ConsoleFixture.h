@@ -40,7 +40,10 @@ class BankLibrary final : public TesselApi {
   int reReceive(const QString& appName) override;
   // The delivery list of everything sent so far, as RptEDI in the result folder.
   int resultReceiveNoDlg(const QString& appName) override;
+  QString sessionFailure() override { return failure; }
 
+  // Why the library could not reach the server (a failed dial), as it reports it.
+  QString failure;
   // Forced results: the call does nothing else and returns the code.
   std::optional<int> sendCode, receiveCode, listCode;
   // The upload reaches the bank, then the connection breaks: the send returns -1.

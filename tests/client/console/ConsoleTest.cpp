@@ -431,6 +431,33 @@ TEST_F(ConsoleTest, RecordingTheSendIsAllOrNothing) {
   EXPECT_EQ(logLines().filter(QStringLiteral("송신, ")).size(), 3);
 }
 
+// The session window closes by itself: a failed dial's reason must stay in the red line.
+TEST_F(ConsoleTest, TheLibrarysReasonJoinsTheRedLine) {
+  const QString busy = QStringLiteral("회선이 통화중입니다. [Code=676] RasDial()");
+  bank_->failure = busy;
+  const struct {
+    Mode mode;
+    int code;
+    QString text;
+  } cases[] = {{Mode::Receive, -999, QStringLiteral("처리가 중단되었습니다 : ") + busy},
+               {Mode::ReReceive, -666, busy},  // no text of its own for the code
+               {Mode::Send, -999, QStringLiteral("처리가 중단되었습니다 : ") + busy}};
+  for (const auto& c : cases) {
+    bank_->receiveCode = bank_->sendCode = c.code;
+    if (c.mode == Mode::Send) depositBatch(tomorrow(), {"30100000011"});
+    auto r = console(c.mode);
+    r->start();
+    r->pressSend();
+    EXPECT_EQ(r->view().message, c.text);
+    EXPECT_TRUE(r->view().messageRed);
+  }
+  // A failure the library did not explain keeps the plain text.
+  bank_->failure.clear();
+  auto r = console(Mode::Receive);
+  r->start();
+  EXPECT_EQ(r->view().message, QStringLiteral("처리가 중단되었습니다"));
+}
+
 TEST_F(ConsoleTest, ReceiveFailuresAndTheSupportArchive) {
   const struct {
     Mode mode;

@@ -261,19 +261,27 @@ TEST_F(BackupRestore, DamagedOrIncompleteSetsLeaveTheDataAsTheyWere) {
   struct Case {
     const char* what;
     QByteArray set;
+    qint64 limit = -1;  // the most a restore may unpack; negative: the disk's room
   } cases[] = {{"half an archive", good.left(good.size() / 2)},
                {"not an archive", QByteArray("PK\x03\x04 nothing more")},
                {"no database in it", zipOf(QStringLiteral("readme.txt"), "hello")},
                {"a database that is no database", zipOf(QStringLiteral("FbTarn.db"), QByteArray(9000, 'x'))},
                {"a database with a damaged page", zipOf(QStringLiteral("FbTarn.db"), torn)},
-               {"another program's database", zipOf(QStringLiteral("FbTarn.db"), foreign)}};
+               {"another program's database", zipOf(QStringLiteral("FbTarn.db"), foreign)},
+               // 16 MiB of zeros pack to a few kilobytes: an archive that would fill the disk.
+               {"an archive that unpacks beyond the bound", zipOf(QStringLiteral("FbTarn.db"), QByteArray(16 << 20, '\0')), 1 << 20}};
   int n = 0;
   for (const Case& c : cases) {
     messages_.clear();
     const QString file = backups() + QStringLiteral("FN05010212%1.zip").arg(n++, 2, 10, QLatin1Char('0'));
     writeBytes(file, c.set);
-    EXPECT_FALSE(restore(context(), file)) << c.what;
-    EXPECT_EQ(messages_.texts(QStringLiteral("error")).size(), 1) << c.what << "\n" << messages_.log().join(u'\n').toStdString();
+    MaintenanceContext bounded = context();
+    bounded.maxRestoreBytes = c.limit;
+    EXPECT_FALSE(restore(bounded, file)) << c.what;
+    const QStringList errors = messages_.texts(QStringLiteral("error"));
+    EXPECT_EQ(errors.size(), 1) << c.what << "\n" << messages_.log().join(u'\n').toStdString();
+    if (c.limit >= 0)
+      EXPECT_TRUE(errors.value(0).contains(QStringLiteral("압축을 풀면 1048576 바이트를 넘습니다. 손상되었거나 잘못 만들어진 압축 파일"))) << errors.value(0).toStdString();
     EXPECT_EQ(content(), changed) << c.what;
     EXPECT_TRUE(leftovers().isEmpty()) << c.what;
   }

@@ -101,7 +101,8 @@ TEST_F(HelpDeskRoad, TheUpgradeCheckReadsTheServersVersionDocument) {
   writeVersion("VERSION=4.0.0.4\r\nPACKAGE=fbtarn_4.0.0.4_amd64.deb\r\nFILES=1\r\nFILE=fbtarn_4.0.0.4_amd64.deb\r\n");
   EXPECT_EQ(check(QStringLiteral("DEMO001")), 2);
   EXPECT_FALSE(QFileInfo::exists(folders_.program + QStringLiteral("Upgrade.inf")));
-  EXPECT_EQ(check(QStringLiteral("NOBODY")), 10);
+  // The question goes in clear: it names nobody, so the answer cannot tell who is a user.
+  EXPECT_EQ(check(QStringLiteral("NOBODY")), 2);
 
   writeVersion("# newer\r\nVERSION=4.0.1.0\r\nPACKAGE=fbtarn_4.0.1.0_amd64.deb\r\nFILES=1\r\nFILE=fbtarn_4.0.1.0_amd64.deb\r\n");
   EXPECT_EQ(check(QStringLiteral("DEMO001")), 1);

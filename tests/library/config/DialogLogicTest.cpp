@@ -4,6 +4,7 @@
 
 #include "library/config/HeaderRegistrations.h"
 #include "library/config/Passwords.h"
+#include "library/config/ServerKeys.h"
 #include "library/config/dialogs/ConnectionSetupLogic.h"
 #include "library/config/dialogs/EnvSetupLogic.h"
 #include "library/config/dialogs/HeaderSetupLogic.h"
@@ -136,6 +137,38 @@ TEST_F(LibraryDialogLogic, LanSetupShowsFactoryValuesAndChecksInOrder) {
   EXPECT_EQ(app.readString(kComm, "HOST-IP1"), "10.0.0.7");
   EXPECT_EQ(app.readString(kComm, "HOST-PORT1"), "7334");
   EXPECT_FALSE(app.exists(kComm, "HOST-IP0"));
+}
+
+// A server that came back with another key is trusted again only when the user says so on 확인;
+// the question shows both keys and defaults to No.
+TEST_F(LibraryDialogLogic, LanSetupAcceptsAChangedServerKeyOnlyWhenAskedTo) {
+  ServerKeys keys(app);
+  const QString server = serverName(QStringLiteral(" EDI.Example "), 7324);
+  EXPECT_EQ(server, QStringLiteral("edi.example:7324"));
+  keys.pin(server, QStringLiteral("AAAA"));
+  keys.offer(server, QStringLiteral("BBBB"));
+  LanSetupLogic lan(app, messages);
+  lan.address = QStringLiteral("edi.example");
+  lan.port = QStringLiteral("7324");
+
+  messages.answerNo();
+  ASSERT_TRUE(lan.accept());
+  ASSERT_EQ(messages.log().size(), 1);
+  EXPECT_TRUE(messages.log()[0].startsWith(QStringLiteral("confirm(No): 서버(edi.example:7324)가 저장된 키와 다른 암호화 키를 보냈습니다.\n저장된 키: AAAA\n새 키:     BBBB\n")))
+      << messages.log()[0].toStdString();
+  EXPECT_EQ(keys.pinned(server), QStringLiteral("AAAA"));
+
+  messages.clear();
+  messages.answerYes();
+  ASSERT_TRUE(lan.accept());
+  EXPECT_EQ(messages.texts("information"), QStringList{"새 서버 키를 저장했습니다."});
+  EXPECT_EQ(keys.pinned(server), QStringLiteral("BBBB"));
+  EXPECT_TRUE(keys.offered(server).isEmpty());
+
+  // Nothing offered: 확인 asks nothing.
+  messages.clear();
+  ASSERT_TRUE(lan.accept());
+  EXPECT_TRUE(messages.log().isEmpty());
 }
 
 TEST_F(LibraryDialogLogic, PppSetupPresetsCredentialsAndSaysWhatIsMissing) {

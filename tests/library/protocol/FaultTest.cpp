@@ -1,5 +1,6 @@
 // The library against servers that misbehave on purpose: bad prefixes, oversized frames,
 // silence, cancel, wrong reply names, short downloads, names with paths.
+#include "library/protocol/ProtocolErrors.h"
 #include "library/protocol/TcpProtocol.h"
 #include "tests/library/protocol/ProtocolTestSupport.h"
 #include "tools/vanserver/ServerXml.h"
@@ -247,6 +248,43 @@ TEST_F(ProtocolFaults, BadSizesAndUndecodableFiles) {
       s.waitForClose();
     });
     EXPECT_EQ(receive(shortKey), -2052);
+  }
+}
+
+// A key nobody should seal to: the conversation stops after reading it, seals nothing, names
+// the fault, and the password never leaves.
+TEST_F(ProtocolFaults, WeakServerKeysAreRefusedBeforeAnythingIsSealed) {
+  const QByteArray modulus1024(128, '\xC5'), modulus512(64, '\xC5');
+  const struct {
+    const char* what;
+    int bits;
+    QByteArray modulus, exponent;
+    const char* shown;
+  } cases[] = {
+      {"exponent 1 sends the session key in clear", 1024, modulus1024, QByteArray(1, '\x01'), "공개지수 1, 키 길이 1024비트"},
+      {"an even exponent is no RSA key", 1024, modulus1024, QByteArray::fromHex("010000"), "공개지수 65536, 키 길이 1024비트"},
+      {"a 512-bit modulus", 512, modulus512, QByteArray::fromHex("010001"), "공개지수 65537, 키 길이 512비트"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    crypto::ServerKey key;
+    key.bits = c.bits;
+    key.modulus = c.modulus;
+    key.exponent = c.exponent;
+    QByteArray afterKey = "not read";
+    ScriptedServer server([&](ScriptedServer& s) {
+      s.readDocument();
+      const QByteArray wire = key.toWire();
+      s.sendDocument(vx::named("GET_SERVERKEY", "", wire.size()));
+      s.readDocument();
+      s.sendRaw(wire);
+      afterKey = s.readDocument();
+    });
+    EXPECT_EQ(receive(server), protocol::code::kWeakServerKey);
+    server.join();
+    EXPECT_TRUE(afterKey.isEmpty()) << afterKey.toStdString();
+    EXPECT_TRUE(text_.startsWith(QStringLiteral("서버의 암호화 키가 안전하지 않아 접속을 중단합니다.(%1)").arg(QString::fromUtf8(c.shown))))
+        << text_.toStdString();
   }
 }
 

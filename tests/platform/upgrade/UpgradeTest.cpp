@@ -61,7 +61,9 @@ TEST(VersionDocuments, AreReadStrictlyAndComparedByNumber) {
 // A peer that answers one connection with the bytes of `reply`, then closes (or stays silent).
 class ScriptedPeer {
  public:
-  explicit ScriptedPeer(QByteArray reply, bool thenSilent = false) : reply_(std::move(reply)), silent_(thenSilent) {
+  // `request`, when given, receives what the client sent (once the peer is gone).
+  explicit ScriptedPeer(QByteArray reply, bool thenSilent = false, QByteArray* request = nullptr)
+      : reply_(std::move(reply)), request_(request), silent_(thenSilent) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -75,7 +77,8 @@ class ScriptedPeer {
       const int c = ::accept(fd_, nullptr, nullptr);
       if (c < 0) return;
       char buf[4096];
-      ::recv(c, buf, sizeof buf, 0);  // the request
+      const ssize_t n = ::recv(c, buf, sizeof buf, 0);  // the request
+      if (n > 0 && request_) *request_ = QByteArray(buf, n);
       ::send(c, reply_.constData(), size_t(reply_.size()), MSG_NOSIGNAL);
       if (silent_) ::recv(c, buf, sizeof buf, 0);  // waits for the client to give up
       ::close(c);
@@ -90,6 +93,7 @@ class ScriptedPeer {
 
  private:
   QByteArray reply_;
+  QByteArray* request_;
   bool silent_;
   int fd_ = -1, port_ = 0;
   std::thread thread_;
@@ -127,11 +131,17 @@ TEST(UpgradeCheck, AFaultyOrHostilePeerGetsTheRightResult) {
        false, kNothingToDo},
   };
   for (const Case& c : cases) {
-    ScriptedPeer peer(c.reply, c.silent);
-    registry.setString(QStringLiteral("Software\\AUTOUPGRADE\\QK"), QStringLiteral("HOST"), QStringLiteral("127.0.0.1"));
-    registry.setString(QStringLiteral("Software\\AUTOUPGRADE\\QK"), QStringLiteral("PORT"), QString::number(peer.port()));
-    registry.setString(QStringLiteral("Software\\AUTOUPGRADE\\QK"), QStringLiteral("TIMEOUT"), QStringLiteral("1"));
-    EXPECT_EQ(startUpgrade(registry, QStringLiteral("QK"), QStringLiteral("DEMO001"), true, today), c.result) << c.what;
+    QByteArray request;
+    {
+      ScriptedPeer peer(c.reply, c.silent, &request);
+      registry.setString(QStringLiteral("Software\\AUTOUPGRADE\\QK"), QStringLiteral("HOST"), QStringLiteral("127.0.0.1"));
+      registry.setString(QStringLiteral("Software\\AUTOUPGRADE\\QK"), QStringLiteral("PORT"), QString::number(peer.port()));
+      registry.setString(QStringLiteral("Software\\AUTOUPGRADE\\QK"), QStringLiteral("TIMEOUT"), QStringLiteral("1"));
+      EXPECT_EQ(startUpgrade(registry, QStringLiteral("QK"), QStringLiteral("DEMO001"), true, today), c.result) << c.what;
+    }
+    // The question travels in clear before any key exchange: it never names the user.
+    EXPECT_TRUE(request.contains("<TYPE>QK</TYPE>")) << c.what << request.toStdString();
+    EXPECT_FALSE(request.contains("DEMO001")) << c.what << request.toStdString();
   }
   // Nobody listening; a login ID that cannot be a user's.
   int closedPort = 0;

@@ -153,6 +153,9 @@ void freeClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::D
 
 struct MainFixture : ContextFixture {
   explicit MainFixture(QStringList arguments = {QStringLiteral("FbTarn")}) { services.arguments = arguments; }
+  // Work screens closed during a test are deleted later, and they write into `journal`: free them
+  // while it still exists, not during a later test's event loop.
+  ~MainFixture() { freeClosedWindows(); }
 
   void setConnectionType(std::optional<quint32> type) {
     if (type) registry.setInteger(app::kCommKey, QStringLiteral("COM-TYPE"), *type);

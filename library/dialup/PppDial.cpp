@@ -1,0 +1,106 @@
+#include "library/dialup/PppDial.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <chrono>
+#include <thread>
+
+#include "library/protocol/ProtocolErrors.h"
+
+namespace dialup {
+
+rasdial::PppDaemon& systemPppLink() {
+  static rasdial::PppDaemon link;
+  return link;
+}
+
+QString dialFailureText(int code) { return rasdial::errorText(code) + QStringLiteral(" RasDial()"); }
+
+bool PppDial::wait(int milliseconds, protocol::ProtocolHooks& hooks) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < milliseconds) {
+    hooks.processEvents();
+    if (hooks.cancelRequested()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<qint64>(timings_.tickMilliseconds, milliseconds - t.elapsed())));
+  }
+  return !hooks.cancelRequested();
+}
+
+int PppDial::dial(const tessel::TransportSettings& s, protocol::ProtocolHooks& hooks, QString* error) {
+  if (!link_.available()) return protocol::code::kDialupMissing;
+  const QFileInfo phonebook(s.phonebookPath);
+  const QString stem = phonebook.completeBaseName();
+  if (link_.active() && link_.stem() == stem && link_.poll() == rasdial::LinkState::Up) {
+    hooks.status(QStringLiteral("PPP서버에 연결성공"));
+    return 0;
+  }
+
+  rasdial::DialEntry entry;
+  entry.folder = phonebook.absolutePath();
+  entry.stem = stem;
+  entry.device = s.device.trimmed();
+  if (entry.device.isEmpty()) {
+    const QStringList devices = rasdial::modemDevices();
+    if (devices.isEmpty()) {
+      if (error) *error = QStringLiteral("설치된 모뎀장치가 존재하지 않습니다.");
+      return protocol::code::kDialupError;
+    }
+    entry.device = devices.front();
+  }
+  entry.number = s.dialString;
+  entry.user = s.pppId;
+  entry.password = s.pppPassword;
+
+  QString last;
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    hooks.status(QStringLiteral("PPP접속을 준비중입니다. [번호:%1]").arg(s.dialString));
+    int percent = 0;
+    hooks.percent(percent);
+    if (link_.dial(entry)) {
+      bool authenticating = false;
+      QElapsedTimer t;
+      t.start();
+      for (;;) {
+        const rasdial::LinkState state = link_.poll();
+        if (state == rasdial::LinkState::Up) {
+          hooks.status(QStringLiteral("PPP서버에 연결성공"));
+          hooks.percent(90);
+          return 0;
+        }
+        if (state == rasdial::LinkState::Failed) break;
+        if (state == rasdial::LinkState::Authenticating && !authenticating) {
+          authenticating = true;
+          hooks.status(QStringLiteral("PPP서버와 인증을 하고 있습니다."));
+        }
+        if (t.elapsed() > timings_.attemptMilliseconds) {
+          link_.hangUp();
+          break;
+        }
+        percent = std::min(percent + 5, 90);
+        hooks.percent(percent);
+        if (!wait(timings_.tickMilliseconds, hooks)) {
+          link_.hangUp();
+          return protocol::code::kCancelled;
+        }
+      }
+    }
+    const int code = link_.error() != 0 ? link_.error() : rasdial::error::kNoAnswer;
+    last = dialFailureText(code);
+    hooks.status(last);
+    if (attempt == 3) break;
+    if (!wait(timings_.retryMilliseconds, hooks)) return protocol::code::kCancelled;
+    hooks.status(QStringLiteral("PPP접속을 재시도중입니다."));
+  }
+  if (error) *error = last;
+  return protocol::code::kDialupError;
+}
+
+QString PppDial::hangUp() {
+  const bool wasActive = link_.active();
+  link_.hangUp();
+  if (wasActive && link_.state() == rasdial::LinkState::Failed) return dialFailureText(link_.error());
+  return QString();
+}
+
+}  // namespace dialup
