@@ -151,7 +151,15 @@ TEST(Tessel32Library, SendFromOneWorkstationReceiveOnAnother) {
   EXPECT_TRUE(r.out.contains("result=2\n")) << r.out.constData() << r.err.constData();
   EXPECT_TRUE(QDir(alpha.path("Send")).entryList(QDir::Files).isEmpty()) << "DELETECHECK empties the send folder";
   EXPECT_EQ(QFileInfo(alpha.path("Result/RPTEDI")).size(), 2 * 90);
-  EXPECT_EQ(alpha.log(), (QStringList{"", "[========== LOG 수행시작 hh:mm:ss ==========]", "MSG: 송신파일 준비중 입니다.",
+  // Each workstation's first conversation remembers the server's key and says so once.
+  const QString firstKey = QStringLiteral("MSG: 서버(127.0.0.1:%1)의 암호화 키를 처음 확인하여 저장했습니다: ").arg(server.port());
+  auto withoutFirstKey = [&firstKey](QStringList lines) {
+    const qsizetype before = lines.size();
+    lines.removeIf([&firstKey](const QString& line) { return line.startsWith(firstKey); });
+    EXPECT_EQ(before - lines.size(), 1) << lines.join(u'\n').toStdString();
+    return lines;
+  };
+  EXPECT_EQ(withoutFirstKey(alpha.log()), (QStringList{"", "[========== LOG 수행시작 hh:mm:ss ==========]", "MSG: 송신파일 준비중 입니다.",
                                       "MSG: 배달완료: 2건   수신완료: 0건   배달실패: 0건    총건수: 2건",
                                       " [2개 파일] 송신 완료되었습니다. ", "[========== LOG 수행종료 hh:mm:ss ==========]", ""}));
 
@@ -161,7 +169,7 @@ TEST(Tessel32Library, SendFromOneWorkstationReceiveOnAnother) {
   QFile tong1(bravo.path("Recv/TONG1"));
   ASSERT_TRUE(tong1.open(QIODevice::ReadOnly));
   EXPECT_EQ(tong1.readAll(), pay);
-  EXPECT_EQ(bravo.log(), (QStringList{"", "[========== LOG 수행시작 hh:mm:ss ==========]", " [2개 문서] 수신 완료되었습니다. ",
+  EXPECT_EQ(withoutFirstKey(bravo.log()), (QStringList{"", "[========== LOG 수행시작 hh:mm:ss ==========]", " [2개 문서] 수신 완료되었습니다. ",
                                       "[========== LOG 수행종료 hh:mm:ss ==========]", ""}));
 
   // Nothing is left for BRAVO01, and ALPHA01 has nothing to send: SendReceive only receives.
