@@ -37,35 +37,19 @@
 #include "common/Choosers.h"
 #include "common/Clock.h"
 #include "common/Messages.h"
+#include "bench/support/QuietMessages.h"
 
 namespace {
 
-constexpr int kDetails = 100000;
-constexpr qint64 kSource = 1;
-
-class YesMessages final : public Messages {
+class YesMessages final : public QuietMessages {
  public:
-  void information(const QString&) override {}
-  void error(const QString& text) override { fprintf(stderr, "error: %s\n", text.toUtf8().constData()); }
-  bool confirm(const QString&, bool) override { return true; }
-  MsgButton question(const QString&, MsgButtons, MsgButton d) override { return d; }
   MsgButton box(const QString&, const QString&, MsgIcon, MsgButtons b, MsgButton d) override {
     return b.testFlag(MsgButton::Yes) ? MsgButton::Yes : d;
   }
-  void showWait(const QString&) override {}
-  void showProgress(const QString&, int, int, bool) override {}
-  void stepProgress() override {}
-  void closeWait() override {}
-  std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
-  std::optional<QString> inputSecret(const QString&, const QString&, const QString&) override { return std::nullopt; }
 };
 
-class NoChoosers final : public Choosers {
- public:
-  QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-  QString saveFile(const QString&, const QString&, const QString&, const QString&, const QString&) override { return {}; }
-  QString folder(const QString&, const QString&) override { return {}; }
-};
+constexpr int kDetails = 100000;
+constexpr qint64 kSource = 1;
 
 QString bin() { return QCoreApplication::applicationDirPath(); }
 

@@ -20,28 +20,19 @@
 #include "client/db/TDM1.h"
 #include "common/Clock.h"
 #include "common/Messages.h"
+#include "bench/support/QuietMessages.h"
 
 namespace {
 
-constexpr int kRows = 100000;
-
-class QuietMessages final : public Messages {
+// Goes ahead: OK to the confirmation, No to "작업을 취소 하시겠습니까?".
+class GoAheadMessages final : public QuietMessages {
  public:
-  void information(const QString&) override {}
-  void error(const QString& text) override { fprintf(stderr, "error: %s\n", text.toUtf8().constData()); }
-  bool confirm(const QString&, bool) override { return true; }
-  MsgButton question(const QString&, MsgButtons, MsgButton d) override { return d; }
-  // Goes ahead: OK to the confirmation, No to "작업을 취소 하시겠습니까?".
   MsgButton box(const QString&, const QString&, MsgIcon, MsgButtons b, MsgButton d) override {
     return b.testFlag(MsgButton::Ok) ? MsgButton::Ok : b.testFlag(MsgButton::No) ? MsgButton::No : d;
   }
-  void showWait(const QString&) override {}
-  void showProgress(const QString&, int, int, bool) override {}
-  void stepProgress() override {}
-  void closeWait() override {}
-  std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
-  std::optional<QString> inputSecret(const QString&, const QString&, const QString&) override { return std::nullopt; }
 };
+
+constexpr int kRows = 100000;
 
 QString bin() { return QCoreApplication::applicationDirPath(); }
 
@@ -51,7 +42,7 @@ struct Filled {
   db::TDM1 module{program + QStringLiteral("Data/"), QDir(bin()).absoluteFilePath(QStringLiteral("BlankDB.bin"))};
   FixedClock clock{QDateTime(QDate(2024, 5, 16), QTime(10, 0))};
   ActivityLog log{program, clock};
-  QuietMessages messages;
+  GoAheadMessages messages;
   Folders folders = Folders::initial(program);
   KontraLibrary kontra{bin()};
   AccountChecks accounts{kontra, folders};

@@ -21,25 +21,11 @@
 #include "common/Cp949.h"
 #include "common/FixedField.h"
 #include "common/Messages.h"
+#include "bench/support/QuietMessages.h"
 
 namespace {
 
 constexpr int kRecords = 100000;
-
-class QuietMessages final : public Messages {
- public:
-  void information(const QString&) override {}
-  void error(const QString& text) override { fprintf(stderr, "error: %s\n", text.toUtf8().constData()); }
-  bool confirm(const QString&, bool) override { return false; }
-  MsgButton question(const QString&, MsgButtons, MsgButton d) override { return d; }
-  MsgButton box(const QString&, const QString&, MsgIcon, MsgButtons, MsgButton d) override { return d; }
-  void showWait(const QString&) override {}
-  void showProgress(const QString&, int, int, bool) override {}
-  void stepProgress() override {}
-  void closeWait() override {}
-  std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
-  std::optional<QString> inputSecret(const QString&, const QString&, const QString&) override { return std::nullopt; }
-};
 
 QString bin() { return QCoreApplication::applicationDirPath(); }
 
@@ -49,7 +35,7 @@ struct Prepared {
   db::TDM1 module{program + QStringLiteral("Data/"), QDir(bin()).absoluteFilePath(QStringLiteral("BlankDB.bin"))};
   FixedClock clock{QDateTime(QDate(2024, 5, 16), QTime(10, 0))};
   ActivityLog log{program, clock};
-  QuietMessages messages;
+  QuietMessages messages{QuietMessages::Confirm::No};
   Folders folders = Folders::initial(program);
   KontraLibrary kontra{bin()};
   AccountChecks accounts{kontra, folders};

@@ -27,28 +27,11 @@
 #include "common/Choosers.h"
 #include "common/Clock.h"
 #include "common/Messages.h"
+#include "bench/support/QuietMessages.h"
 
 namespace {
 
 constexpr int kDetails = 100000;
-
-class Quiet final : public Messages, public Choosers {
- public:
-  void information(const QString&) override {}
-  void error(const QString& text) override { fprintf(stderr, "error: %s\n", text.toUtf8().constData()); }
-  bool confirm(const QString&, bool) override { return true; }
-  MsgButton question(const QString&, MsgButtons, MsgButton d) override { return d; }
-  MsgButton box(const QString&, const QString&, MsgIcon, MsgButtons, MsgButton d) override { return d; }
-  void showWait(const QString&) override {}
-  void showProgress(const QString&, int, int, bool) override {}
-  void stepProgress() override {}
-  void closeWait() override {}
-  std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
-  std::optional<QString> inputSecret(const QString&, const QString&, const QString&) override { return std::nullopt; }
-  QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-  QString saveFile(const QString&, const QString&, const QString&, const QString&, const QString&) override { return {}; }
-  QString folder(const QString&, const QString&) override { return {}; }
-};
 
 QString bin() { return QCoreApplication::applicationDirPath(); }
 
@@ -58,7 +41,7 @@ struct Filled {
   db::TDM1 module{data, QDir(bin()).absoluteFilePath(QStringLiteral("BlankDB.bin"))};
   FixedClock clock{QDateTime(QDate(2024, 5, 20), QTime(10, 0))};
   ActivityLog log{home.path() + u'/', clock};
-  Quiet quiet;
+  struct : QuietMessages, NoChoosers {} quiet;
   Folders folders = Folders::initial(home.path() + u'/');
   KontraLibrary kontra{bin()};
   AccountChecks accounts{kontra, folders};

@@ -15,23 +15,9 @@
 #include "library/mailbox/Envelope.h"
 #include "library/mailbox/ReceiveProcessing.h"
 #include "library/mailbox/SendPreparation.h"
+#include "bench/support/QuietMessages.h"
 
 namespace {
-
-class Silent final : public Messages {
- public:
-  void information(const QString&) override {}
-  void error(const QString&) override {}
-  bool confirm(const QString&, bool yes) override { return yes; }
-  MsgButton question(const QString&, MsgButtons, MsgButton d) override { return d; }
-  MsgButton box(const QString&, const QString&, MsgIcon, MsgButtons, MsgButton d) override { return d; }
-  void showWait(const QString&) override {}
-  void showProgress(const QString&, int, int, bool) override {}
-  void stepProgress() override {}
-  void closeWait() override {}
-  std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return {}; }
-  std::optional<QString> inputSecret(const QString&, const QString&, const QString&) override { return {}; }
-};
 
 // Bank records of 198 characters with CR LF, varied like real transfer details.
 QByteArray body(int bytes, int seed) {
@@ -86,7 +72,7 @@ SendFolder& sendFolder() {
 
 void SendPreparation(benchmark::State& state) {
   SendFolder& f = sendFolder();
-  Silent silent;
+  QuietMessages silent{QuietMessages::Confirm::AsOffered};
   tessel::Notifier notifier(silent, true);
   mailbox::SendSettings s;
   s.loginId = "EDI0001";
@@ -142,7 +128,7 @@ ReceiveBatch& receiveBatch() {
 
 void ReceivePostProcessing(benchmark::State& state) {
   ReceiveBatch& b = receiveBatch();
-  Silent silent;
+  QuietMessages silent{QuietMessages::Confirm::AsOffered};
   tessel::Notifier notifier(silent, true);
   const QString edibatch = b.dir.filePath("Recv/EDIBATCH");
   for (auto _ : state) {

@@ -37,25 +37,11 @@
 #include "common/ScrambleKey.h"
 #include "platform/registry/Registry.h"
 #include "tools/vanserver/bank/BankDocuments.h"
+#include "bench/support/QuietMessages.h"
 
 namespace {
 
 int gDetails = 100000;
-
-class Silent final : public Messages {
- public:
-  void information(const QString&) override {}
-  void error(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
-  bool confirm(const QString&, bool yes) override { return yes; }
-  MsgButton question(const QString&, MsgButtons, MsgButton d) override { return d; }
-  MsgButton box(const QString&, const QString&, MsgIcon, MsgButtons, MsgButton d) override { return d; }
-  void showWait(const QString&) override {}
-  void showProgress(const QString&, int, int, bool) override {}
-  void stepProgress() override {}
-  void closeWait() override {}
-  std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return {}; }
-  std::optional<QString> inputSecret(const QString&, const QString&, const QString&) override { return {}; }
-};
 
 class SendAnyway final : public console::ConsentPreview {
  public:
@@ -178,7 +164,7 @@ void BM_Road(benchmark::State& state) {
 
     const SystemClock clock;
     const ActivityLog log(folders.program, clock);
-    Silent messages;
+    QuietMessages messages{QuietMessages::Confirm::AsOffered};
     SendAnyway preview;
     TimedLibrary library;
     library.sendFolder = folders.send;

@@ -32,25 +32,11 @@
 #include "common/Messages.h"
 #include "platform/spreadsheet/SheetWriter.h"
 #include "platform/spreadsheet/WorkbookReader.h"
+#include "bench/support/QuietMessages.h"
 
 namespace {
 
 constexpr int kRows = 100000;
-
-class QuietMessages final : public Messages {
- public:
-  void information(const QString&) override {}
-  void error(const QString& text) override { fprintf(stderr, "error: %s\n", text.toUtf8().constData()); }
-  bool confirm(const QString&, bool) override { return true; }
-  MsgButton question(const QString&, MsgButtons, MsgButton d) override { return d; }
-  MsgButton box(const QString&, const QString&, MsgIcon, MsgButtons, MsgButton d) override { return d; }
-  void showWait(const QString&) override {}
-  void showProgress(const QString&, int, int, bool) override {}
-  void stepProgress() override {}
-  void closeWait() override {}
-  std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
-  std::optional<QString> inputSecret(const QString&, const QString&, const QString&) override { return std::nullopt; }
-};
 
 QString bin() { return QCoreApplication::applicationDirPath(); }
 
