@@ -16,6 +16,7 @@
 #include "client/app/FirmSettings.h"
 #include "client/app/calendar/AccountChecks.h"
 #include "client/batches/BatchKind.h"
+#include "client/batches/BatchWork.h"
 #include "client/db/TDM1.h"
 #include "client/import/LayoutConversion.h"
 
@@ -96,6 +97,10 @@ int runImport(CliContext& context, const QStringList& args) {
   const imports::ConversionServices services{c, messages, log, accounts, nullptr, context.folders().temp};
   const imports::ConversionResult result = imports::convertFile(services, target, *layout, file, salary);
   if (!result.ok) return kExitFailure;
+  // On the screen the header is recounted when its details close; here no screen closes, so the
+  // header's totals follow the converted rows at once.
+  if (result.converted > 0)
+    if (const db::Status s = batches::recount(c, *kind, id); !s) return context.fail(cli::plainText(s.text()));
   context.record({QStringLiteral("converted"), QString::number(result.converted)});
   context.record({QStringLiteral("errors"), QString::number(result.errors)});
   if (!result.errorReport.isEmpty()) context.record({QStringLiteral("report"), result.errorReport});

@@ -60,6 +60,8 @@ TEST(CliImport, ConvertsIntoTheBatchAndReportsTheErrors) {
   EXPECT_EQ(run.out, "converted\t7\nerrors\t3\nreport\t" + home.path("Temp/Error.txt") + "\n");
   EXPECT_EQ(query(home, "SELECT Count(*), Sum(IcheMoney), Min(Salary), Max(Salary), Count(DISTINCT DataNo) FROM Tong2 WHERE TongID = 1"),
             QStringList{"7|8641500|3|3|7"});
+  // No screen closes after a conversion from the command line: the header's totals follow at once.
+  EXPECT_EQ(query(home, "SELECT TotNo, TotMoney FROM Tong1 WHERE TongID = 1"), QStringList{"7|8641500"});
   EXPECT_EQ(query(home, "SELECT BankCode FROM Tong2 WHERE NapbuNo = 'P5'"), QStringList{"88"});
   const QStringList report = cp949::decodeLossy(home.read("Temp/Error.txt")).split("\r\n", Qt::SkipEmptyParts);
   ASSERT_EQ(report.size(), 3);
