@@ -49,7 +49,9 @@ std::string chatLog(const std::string& options) {
   const auto at = options.find("2>>");
   if (at == std::string::npos) return {};
   const auto end = options.find('"', at);
-  return options.substr(at + 3, end - at - 3);
+  std::string path = options.substr(at + 3, end - at - 3);
+  if (path.size() >= 2 && path.front() == '\'' && path.back() == '\'') path = path.substr(1, path.size() - 2);
+  return path;
 }
 
 int waitForTerm() {
