@@ -8,7 +8,8 @@
 //   drop      the link comes up, then the modem hangs up, exit 16
 //   nokernel  no PPP in the kernel, exit 4
 //   silent    says nothing until TERM
-// FAKE_PPPD_RECORD, when set, receives the options files' contents and their permissions.
+// FAKE_PPPD_RECORD, when set, receives the options files' contents and their permissions;
+// FAKE_PPPD_PIDS the process id of every start.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     if (record) record << "== " << argv[i + 1] << " mode " << std::oct << (st.st_mode & 0777) << std::dec << "\n" << text;
   }
   record.close();
+  if (!env("FAKE_PPPD_PIDS").empty()) std::ofstream(env("FAKE_PPPD_PIDS"), std::ios::app) << ::getpid() << "\n";
 
   // The mode of this start.
   const std::string stateFile = env("FAKE_PPPD_STATE");
