@@ -56,9 +56,7 @@ int BankLibrary::sendFiles() {
       refusals << QStringLiteral("%1: unknown").arg(QString::fromLatin1(document));
       continue;
     }
-    const van::bank::Answer a = route->kind == van::bank::Kind::Consent
-                                    ? van::bank::answerConsent(body)
-                                    : van::bank::answerTransfer(body, route->kind, route->parentAccount);
+    const van::bank::Answer a = van::bank::answerDocument(*route, body);
     if (!a.ok) {
       refusals << QStringLiteral("%1: %2 %3").arg(QString::fromLatin1(document), a.refusal, a.detail);
       continue;
