@@ -7,13 +7,14 @@
 #include <QStringList>
 
 #include "client/db/Sql.h"
+#include "client/documents/LivestockRequest.h"
 #include "common/Cp949.h"
 #include "common/Messages.h"
 
 namespace utilities {
 namespace {
 
-const QString kFileName = QStringLiteral("Convert");
+const QString& kFileName = documents::kLivestockFile;
 
 QString folderBelow(const QString& program, const QString& name) { return QDir(program).filePath(name); }
 
@@ -58,9 +59,8 @@ int requestLivestockConversion(Messages& messages, db::Connection& connection, c
     messages.error(QStringLiteral("\"%1\" 파일을 만들 수 없습니다.\r%2").arg(QDir::toNativeSeparators(path), file.errorString()));
     return 0;
   }
-  // Only what was done is said: the send step of the console clears the send folder before it
-  // writes the batches, so the file is not promised to travel with the next transmission.
-  messages.information(QStringLiteral("축협계좌 %1건의 변환 요청 파일을 만들었습니다.\r%2")
+  // The console's send step keeps the request and sends it, with or without batches.
+  messages.information(QStringLiteral("축협계좌 %1건의 변환 요청 파일을 만들었습니다.\r%2\r다음 송신 때 은행으로 보냅니다.")
                            .arg(lines.size())
                            .arg(QDir::toNativeSeparators(path)));
   return lines.size();

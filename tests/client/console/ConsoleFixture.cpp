@@ -64,8 +64,10 @@ int BankLibrary::sendFiles() {
     waiting_ << qMakePair(QString::fromLatin1(route->inbound), a.body);
     history_ << waiting_.back();
   }
-  // Sent files are deleted, as the library does with its delete option.
-  for (const QString& name : names) QFile::remove(send_ + name);
+  // Sent files are deleted, as the library does with its delete option once the send is
+  // complete.
+  if (!breakAfterUpload)
+    for (const QString& name : names) QFile::remove(send_ + name);
   return static_cast<int>(names.size());
 }
 

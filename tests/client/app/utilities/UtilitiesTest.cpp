@@ -205,7 +205,8 @@ TEST_F(Livestock, TheRequestListsEveryLivestockAccountAfterAsking) {
   EXPECT_EQ(requestLivestockConversion(messages, data.connection(), folders.program), 2);
   EXPECT_EQ(home.read("Send/Convert"), golden("livestock-request.txt"));
   EXPECT_EQ(messages.log(), (QStringList{question, QStringLiteral("information: 축협계좌 2건의 변환 요청 파일을 만들었습니다.\r") +
-                                                         QDir::toNativeSeparators(home.path("Send/Convert"))}));
+                                                         QDir::toNativeSeparators(home.path("Send/Convert")) +
+                                                         QStringLiteral("\r다음 송신 때 은행으로 보냅니다.")}));
 }
 
 TEST_F(Livestock, NoLivestockAccountWritesNoRequest) {
