@@ -272,7 +272,8 @@ void EdiConsole::transmit() {
 }
 
 bool EdiConsole::callLibrary(bool& sendOk, bool& receiveOk) {
-  bool skipped = false;
+  bool& skipped = callSkipped_;
+  skipped = false;
   if (s_.failureHandling && mode_ != Mode::SendReceive) {
     skipped = s_.messages.question(failureHandlingQuestion(), MsgButton::Yes | MsgButton::No, MsgButton::Yes) == MsgButton::Yes;
     if (!skipped && mode_ != Mode::Send && !emptyReceiveFolder()) return false;
@@ -356,7 +357,9 @@ void EdiConsole::recordSend() {
     s_.log.log(recordFailure(*failedTable), true);
     fail(recordFailure(*failedTable));
     s_.messages.error(notRecordedWarning(*failedTable));
-  } else if (removeDeliveredRequests(went)) {
+  } else if (callSkipped_ || removeDeliveredRequests(went)) {
+    // Without the network the batches count as sent, but the request only reached nobody: it
+    // stays for a send that delivers it.
     sent_ = true;
     // Recorded: nothing of this send is left to settle.
     SendIntentFile(s_.folders.data).remove();

@@ -153,6 +153,7 @@ class EdiConsole {
   QStringList heldBack_;
   QList<documents::SentDocument> sending_;  // the documents of the send folder when sending began
   int sendResult_ = -1, receiveResult_ = -1;
+  bool callSkipped_ = false;  // the failure-handling mode went on without the library
   QString libraryFailure_;
 };
 

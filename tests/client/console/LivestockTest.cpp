@@ -155,6 +155,15 @@ TEST_F(Livestock, ARequestThatCannotGoNowStaysForTheNextSend) {
   EXPECT_TRUE(QFile::exists(request()));
   EXPECT_EQ(requestsReceived(), 0);
 
+  // The failure-handling mode goes on without the network: the request reached nobody and stays.
+  messages_.answerYes();
+  auto offline = console(Mode::Send, /*failureHandling=*/true);
+  offline->start();
+  offline->pressSend();
+  EXPECT_TRUE(offline->sent());
+  EXPECT_TRUE(QFile::exists(request()));
+  EXPECT_EQ(requestsReceived(), 0);
+
   bank_->headerCheckRefuses.clear();
   auto next = console(Mode::Send);
   next->start();
