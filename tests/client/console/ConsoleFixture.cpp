@@ -71,6 +71,12 @@ int BankLibrary::sendFiles() {
   return static_cast<int>(names.size());
 }
 
+QStringList listTexts(const console::EdiList& list) {
+  QStringList out;
+  for (const TEdiInfo& line : list.lines()) out << console::EdiList::cells(line).join(u'|');
+  return out;
+}
+
 int BankLibrary::deliver(const QList<QPair<QString, QByteArray>>& answers) {
   // Documents of one name are appended to one another.
   const QList<QPair<QString, QByteArray>> all = answers + alsoDelivered;

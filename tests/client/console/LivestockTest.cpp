@@ -13,12 +13,6 @@ using console::Mode;
 
 namespace {
 
-QStringList texts(const console::EdiList& list) {
-  QStringList out;
-  for (const TEdiInfo& line : list.lines()) out << console::EdiList::cells(line).join(u'|');
-  return out;
-}
-
 QByteArray readAll(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -62,7 +56,7 @@ TEST_F(Livestock, TheRequestGoesAloneOnceAndTheAnswerConvertsTheDetails) {
   auto send = console(Mode::Send);
   send->start();
   ASSERT_TRUE(send->prepared()) << send->view().message.toStdString();
-  EXPECT_EQ(texts(send->list()), QStringList{"축협계좌 변환 요청|아파트뱅킹|CONVRQ|2|"});
+  EXPECT_EQ(listTexts(send->list()), QStringList{"축협계좌 변환 요청|아파트뱅킹|CONVRQ|2|"});
   // The request behind its envelope header: our login, the document name, the bank's receiver.
   const QByteArray file = readAll(request());
   EXPECT_EQ(file.left(61), QByteArray("<<NEHEAD>>1N0000000000          DEMO001   CONVRQ001GAONBNK   "));
@@ -83,7 +77,7 @@ TEST_F(Livestock, TheRequestGoesAloneOnceAndTheAnswerConvertsTheDetails) {
   auto receive = console(Mode::Receive);
   receive->start();
   ASSERT_TRUE(receive->received()) << receive->view().message.toStdString();
-  EXPECT_EQ(texts(receive->list()), QStringList{"축협계좌 변환 결과|아파트뱅킹|CONVRT|2|"});
+  EXPECT_EQ(listTexts(receive->list()), QStringList{"축협계좌 변환 결과|아파트뱅킹|CONVRT|2|"});
   EXPECT_EQ(receive->view().message, QStringLiteral("수신된 자료의 처리가 완료되었습니다."));
   EXPECT_EQ(messages_.texts(QStringLiteral("information")),
             QStringList{"축협계좌 변환 결과 2건을 받았습니다.\r[기타] 메뉴의 \"축협->가온계좌로 변환\"으로 반영하십시오."});
@@ -148,7 +142,7 @@ TEST_F(Livestock, ARequestThatCannotGoNowStaysForTheNextSend) {
   messages_.clear();
   auto filed = console(Mode::Send);
   filed->start();
-  EXPECT_EQ(texts(filed->list()), (QStringList{"축협계좌 변환 요청|아파트뱅킹|CONVRQ|2|", "가온데모상사|대량입금|TO110|1|\\1,000,000"}));
+  EXPECT_EQ(listTexts(filed->list()), (QStringList{"축협계좌 변환 요청|아파트뱅킹|CONVRQ|2|", "가온데모상사|대량입금|TO110|1|\\1,000,000"}));
   filed->pressSend();
   EXPECT_TRUE(filed->sent());
   EXPECT_EQ(rows("SELECT State FROM Tong1"), QStringList{"2"});
@@ -167,7 +161,7 @@ TEST_F(Livestock, ARequestThatCannotGoNowStaysForTheNextSend) {
   bank_->headerCheckRefuses.clear();
   auto next = console(Mode::Send);
   next->start();
-  EXPECT_EQ(texts(next->list()), QStringList{"축협계좌 변환 요청|아파트뱅킹|CONVRQ|2|"});
+  EXPECT_EQ(listTexts(next->list()), QStringList{"축협계좌 변환 요청|아파트뱅킹|CONVRQ|2|"});
   next->pressSend();
   EXPECT_TRUE(next->sent());
   EXPECT_EQ(requestsReceived(), 1);
