@@ -168,8 +168,13 @@ class TransferWriter {
     db::Query stampHeader(run_.connection, QStringLiteral("UPDATE %1 SET SendDate = :date, Stime = :time, DataNo = :ordinal "
                                                           "WHERE %2 = :id AND State = 1")
                                                .arg(kind_.headerTable, kind_.headerId));
-    db::Query stampDetail(run_.connection, QStringLiteral("UPDATE %1 SET DataNo = :sequence, IcheDate = :date WHERE %2 = :id")
-                                               .arg(kind_.detailTable, kind_.detailId));
+    // The details of a batch are stamped by one statement: their sequence in the document
+    // follows the order they were read and written in (by row id), counted on from :first.
+    db::Query stampDetails(run_.connection,
+                           QStringLiteral("UPDATE %1 SET DataNo = :first + n.pos - 1, IcheDate = :date "
+                                          "FROM (SELECT %2 AS id, ROW_NUMBER() OVER (ORDER BY %2) AS pos FROM %1 "
+                                          "WHERE %3 = :batch) AS n WHERE %1.%2 = n.id")
+                               .arg(kind_.detailTable, kind_.detailId, kind_.headerId));
     db::Query details(run_.connection, QStringLiteral("SELECT %1, Gubun, BankCode, BankNo, IcheMoney, NapbuNo%2 FROM %3 "
                                                       "WHERE %4 = :id ORDER BY %4, %1")
                                            .arg(kind_.detailId, kind_.detailColumns, kind_.detailTable, kind_.headerId));
@@ -200,15 +205,24 @@ class TransferWriter {
       readDetails(details, batch, rowsOfBatch);
       const QString transferDate = texts::isoDate(batch.transferDate);  // as stored, converted once
       TEdiInfo line{kind_.ediKind, institution_.name, institution_.document, 0, 0};
+      const int first = sequence_;
       for (const TransferDetail& detail : rowsOfBatch) {
         documents_.write(detailRecord(batch, detail, ordinal));
-        stampDetail.bind(QStringLiteral(":sequence"), sequence_)
-            .bind(QStringLiteral(":date"), transferDate)
-            .bind(QStringLiteral(":id"), detail.rowId);
-        store(stampDetail.exec());
         ++sequence_;
         ++line.count;
         line.amount += detail.amount;
+      }
+      if (!rowsOfBatch.empty()) {
+        stampDetails.bind(QStringLiteral(":first"), first)
+            .bind(QStringLiteral(":date"), transferDate)
+            .bind(QStringLiteral(":batch"), batch.id);
+        store(stampDetails.exec());
+        // Every record written must carry its stamp, or results could not find their rows.
+        if (stampDetails.rowsAffected() != static_cast<int>(rowsOfBatch.size()))
+          throw GenerationError(QStringLiteral("%1: 송신 자료에 쓴 %2건 중 %3건만 기록되어 송신 자료를 만들지 않았습니다.")
+                                    .arg(batchLabel(kind_, batch))
+                                    .arg(rowsOfBatch.size())
+                                    .arg(stampDetails.rowsAffected()));
       }
       if (kind_.writesWithdrawalRows && !rowsOfBatch.empty()) withdrawalRows_ = true;
       lines_.push_back(line);

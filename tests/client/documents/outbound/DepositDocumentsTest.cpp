@@ -200,6 +200,11 @@ TEST_F(OutboundDeposit, AFailureHalfwayLeavesNoDocumentAndNoStamp) {
       {QStringLiteral("UPDATE Tong2 SET IcheMoney = -5000 WHERE Tong2ID = %1"),
        label + QStringLiteral("3010123: 이체금액 -5,000원은 보낼 수 없습니다.")},
       {QStringLiteral("folder"), QStringLiteral("송신 파일 \"%1Tong1_2\"을 송신 폴더에 둘 수 없습니다.").arg(send_)},
+      // A detail that does not take its stamp: the document would carry a record no result
+      // could find again.
+      {QStringLiteral("CREATE TRIGGER KeepDetail BEFORE UPDATE ON Tong2 WHEN old.Tong2ID = %1 BEGIN SELECT RAISE(IGNORE); END"),
+       QStringLiteral("[대량입금] 기관코드 GAONCO0001, 이체일자 2024-05-21: 송신 자료에 쓴 2건 중 1건만 기록되어 송신 자료를 만들지 "
+                      "않았습니다.")},
   };
   for (const Case& c : cases) {
     const QStringList clean = rows(QStringLiteral("SELECT * FROM Tong1")) + rows(QStringLiteral("SELECT * FROM Tong2"));
@@ -218,6 +223,7 @@ TEST_F(OutboundDeposit, AFailureHalfwayLeavesNoDocumentAndNoStamp) {
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Tong1")) + rows(QStringLiteral("SELECT * FROM Tong2")), faulty);
     // Put the fault right again.
     QDir(send_).rmdir(QStringLiteral("Tong1_2"));
+    connection().execOrThrow(QStringLiteral("DROP TRIGGER IF EXISTS KeepDetail"));
     connection().execOrThrow(QStringLiteral("UPDATE Tong2 SET BankNo = '3010123', Gubun = NULL, Kita = NULL, IcheMoney = 100 "
                                             "WHERE Tong2ID = %1").arg(last));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Tong1")) + rows(QStringLiteral("SELECT * FROM Tong2")), clean);
