@@ -169,12 +169,17 @@ class TransferWriter {
                                                           "WHERE %2 = :id AND State = 1")
                                                .arg(kind_.headerTable, kind_.headerId));
     // The details of a batch are stamped by one statement: their sequence in the document
-    // follows the order they were read and written in (by row id), counted on from :first.
-    db::Query stampDetails(run_.connection,
-                           QStringLiteral("UPDATE %1 SET DataNo = :first + n.pos - 1, IcheDate = :date "
-                                          "FROM (SELECT %2 AS id, ROW_NUMBER() OVER (ORDER BY %2) AS pos FROM %1 "
-                                          "WHERE %3 = :batch) AS n WHERE %1.%2 = n.id")
-                               .arg(kind_.detailTable, kind_.detailId, kind_.headerId));
+    // follows the order they were read and written in (by row id), counted on from :first. The
+    // usual batch holds one run of row ids and needs no numbering; rows of batches entered in
+    // turns are numbered by the window.
+    db::Query stampRun(run_.connection, QStringLiteral("UPDATE %1 SET DataNo = :first + %2 - :low, IcheDate = :date "
+                                                       "WHERE %3 = :batch")
+                                            .arg(kind_.detailTable, kind_.detailId, kind_.headerId));
+    db::Query stampNumbered(run_.connection,
+                            QStringLiteral("UPDATE %1 SET DataNo = :first + n.pos - 1, IcheDate = :date "
+                                           "FROM (SELECT %2 AS id, ROW_NUMBER() OVER (ORDER BY %2) AS pos FROM %1 "
+                                           "WHERE %3 = :batch) AS n WHERE %1.%2 = n.id")
+                                .arg(kind_.detailTable, kind_.detailId, kind_.headerId));
     db::Query details(run_.connection, QStringLiteral("SELECT %1, Gubun, BankCode, BankNo, IcheMoney, NapbuNo%2 FROM %3 "
                                                       "WHERE %4 = :id ORDER BY %4, %1")
                                            .arg(kind_.detailId, kind_.detailColumns, kind_.detailTable, kind_.headerId));
@@ -203,26 +208,33 @@ class TransferWriter {
         throw GenerationError(QStringLiteral("%1: 송신대기 자료를 찾을 수 없습니다.").arg(batchLabel(kind_, batch)));
 
       readDetails(details, batch, rowsOfBatch);
+      batchKey_ = (kind_.apartmentKey ? apartmentBatchKey(ordinal, run_.generatedAt.time())
+                                      : transferBatchKey(ordinal, run_.generatedAt.time()))
+                      .toLatin1();
       const QString transferDate = texts::isoDate(batch.transferDate);  // as stored, converted once
       TEdiInfo line{kind_.ediKind, institution_.name, institution_.document, 0, 0};
       const int first = sequence_;
       for (const TransferDetail& detail : rowsOfBatch) {
-        documents_.write(detailRecord(batch, detail, ordinal));
+        documents_.write(detailRecord(batch, detail));
         ++sequence_;
         ++line.count;
         line.amount += detail.amount;
       }
       if (!rowsOfBatch.empty()) {
-        stampDetails.bind(QStringLiteral(":first"), first)
+        const qint64 low = rowsOfBatch.front().rowId;
+        const bool oneRun = rowsOfBatch.back().rowId - low + 1 == static_cast<qint64>(rowsOfBatch.size());
+        db::Query& stamp = oneRun ? stampRun : stampNumbered;
+        stamp.bind(QStringLiteral(":first"), first)
             .bind(QStringLiteral(":date"), transferDate)
             .bind(QStringLiteral(":batch"), batch.id);
-        store(stampDetails.exec());
+        if (oneRun) stamp.bind(QStringLiteral(":low"), low);
+        store(stamp.exec());
         // Every record written must carry its stamp, or results could not find their rows.
-        if (stampDetails.rowsAffected() != static_cast<int>(rowsOfBatch.size()))
+        if (stamp.rowsAffected() != static_cast<int>(rowsOfBatch.size()))
           throw GenerationError(QStringLiteral("%1: 송신 자료에 쓴 %2건 중 %3건만 기록되어 송신 자료를 만들지 않았습니다.")
                                     .arg(batchLabel(kind_, batch))
                                     .arg(rowsOfBatch.size())
-                                    .arg(stampDetails.rowsAffected()));
+                                    .arg(stamp.rowsAffected()));
       }
       if (kind_.writesWithdrawalRows && !rowsOfBatch.empty()) withdrawalRows_ = true;
       lines_.push_back(line);
@@ -270,7 +282,7 @@ class TransferWriter {
                                               {QStringLiteral("Divisor"), QByteArray::number(divisor_)}});
   }
 
-  QByteArray detailRecord(const TransferBatch& batch, const TransferDetail& detail, int ordinal) {
+  QByteArray detailRecord(const TransferBatch& batch, const TransferDetail& detail) {
     try {
       const QString account = recordAccount(detail.bankNo);
       if (detail.amount < 0 || detail.amount > kMaxAmount)
@@ -287,7 +299,6 @@ class TransferWriter {
       const qint64 r = detail.amount + batch.transferDate.day() + k;
       totals_.add(detail, usesDigit ? k : transferBankCode(detail.bankCode).toLongLong());
 
-      const QTime sendTime = run_.generatedAt.time();
       RecordValues values{
           {QStringLiteral("Sequence"), QByteArray::number(sequence_)},
           {QStringLiteral("Institution"), recordText(batch.institution)},
@@ -295,9 +306,7 @@ class TransferWriter {
           {QStringLiteral("BankCode"), transferBankCode(detail.bankCode).toLatin1()},
           {QStringLiteral("Account"), recordText(account)},
           {QStringLiteral("Amount"), QByteArray::number(detail.amount)},
-          {QStringLiteral("BatchKey"), (kind_.apartmentKey ? apartmentBatchKey(ordinal, sendTime)
-                                                          : transferBatchKey(ordinal, sendTime))
-                                           .toLatin1()},
+          {QStringLiteral("BatchKey"), batchKey_},
           {QStringLiteral("CheckDigits"), detailCheckDigits(r, divisor_)},
       };
       kind_.kindFields(values, detail, batch, funds_);
@@ -337,6 +346,7 @@ class TransferWriter {
   Institution institution_;
   FileTotals totals_;
   int sequence_ = 1;
+  QByteArray batchKey_;  // of the batch being written
   bool withdrawalRows_ = false;
   QList<TEdiInfo> lines_;
 };

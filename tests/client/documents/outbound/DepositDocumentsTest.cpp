@@ -117,6 +117,23 @@ TEST_F(OutboundDeposit, BatchesOfOneInstitutionAndDateShareADocument) {
                          "116|<null>|<null>"}));
 }
 
+// Two batches of one document whose details were entered in turns: each record's sequence in
+// the document is the stamp its row gets, whether a batch's rows are one run of ids or not.
+TEST_F(OutboundDeposit, DetailsEnteredInTurnsAreStampedWithTheirPlaceInTheDocument) {
+  const qint64 a = header(QStringLiteral("Tong1"), kInstitution, QStringLiteral("2024-05-20"));
+  const qint64 b = header(QStringLiteral("Tong1"), kInstitution, QStringLiteral("2024-05-20"));
+  const qint64 c = header(QStringLiteral("Tong1"), kInstitution, QStringLiteral("2024-05-20"));
+  int n = 0;
+  for (const qint64 id : {a, b, a, b, a, c, c}) detail(QStringLiteral("Tong2"), id, QStringLiteral("04"), QString::number(++n), n);
+
+  ASSERT_TRUE(build());
+  QStringList written;
+  for (const QByteArray& r : records(QStringLiteral("Tong1_1")).mid(1, 7))
+    written << field(r, QStringLiteral("Account")) + u'|' + QString::number(field(r, QStringLiteral("Sequence")).toInt());
+  EXPECT_EQ(written, (QStringList{"1|1", "3|2", "5|3", "2|4", "4|5", "6|6", "7|7"}));
+  EXPECT_EQ(rows(QStringLiteral("SELECT BankNo || '|' || DataNo FROM Tong2 ORDER BY DataNo")), written);
+}
+
 TEST_F(OutboundDeposit, ABatchWithoutDetailsStillGoesOut) {
   const qint64 id = header(QStringLiteral("Tong1"), kInstitution, QStringLiteral("2024-05-20"));
   ASSERT_TRUE(build());
