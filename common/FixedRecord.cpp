@@ -16,16 +16,14 @@ const FieldDef* RecordLayout::field(const QString& name) const {
   return nullptr;
 }
 
-QByteArray RecordLayout::write(const QHash<QString, QByteArray>& values, int* used) const {
+QByteArray RecordLayout::write(const QHash<QString, QByteArray>& values) const {
   // Written in place: the record starts as spaces and each field's cut value is copied into it
   // with its padding (room for a line end is kept, most records get one).
   QByteArray record;
   record.reserve(length_ + 2);
   record.fill(' ', length_);
-  int found = 0;
   for (const FieldDef& f : fields_) {
     const auto it = values.constFind(f.name);
-    if (it != values.constEnd()) ++found;
     const QByteArray& value = it != values.constEnd() ? it.value() : f.constant;
     if (f.offset < 0 || f.length < 0 || f.offset + f.length > record.size()) {
       // Outside the record: replace() lengthens it as it always did.
@@ -55,7 +53,6 @@ QByteArray RecordLayout::write(const QHash<QString, QByteArray>& values, int* us
       std::memcpy(cell + pad, part.constData(), size);
     }
   }
-  if (used) *used = found;
   return record;
 }
 

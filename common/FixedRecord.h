@@ -36,9 +36,7 @@ class RecordLayout {
 
   // The record of exactly length() bytes. Values are CP949 bytes (see fixed:: helpers for text);
   // missing fields take their constant, padded. Gaps between fields are spaces.
-  // `used`, when given, receives how many of the layout's fields found a value (fewer than
-  // values.size() means a value under a name the layout does not have).
-  QByteArray write(const QHash<QString, QByteArray>& values, int* used = nullptr) const;
+  QByteArray write(const QHash<QString, QByteArray>& values) const;
 
   // The raw bytes of a field (shorter when the record is short; empty for an unknown name).
   QByteArray raw(const QByteArray& record, const QString& field) const;

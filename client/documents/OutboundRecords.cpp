@@ -174,13 +174,11 @@ QList<const RecordLayout*> outboundLayouts() {
 }
 
 QByteArray recordLine(const RecordLayout& layout, const RecordValues& values) {
-  int used = 0;
-  QByteArray line = layout.write(values, &used);
   // A value under a name the layout does not have would silently leave its field blank.
-  if (used != values.size())
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-      if (!layout.field(it.key()))
-        throw std::logic_error(QStringLiteral("%1 has no field %2").arg(layout.name(), it.key()).toStdString());
+  for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+    if (!layout.field(it.key()))
+      throw std::logic_error(QStringLiteral("%1 has no field %2").arg(layout.name(), it.key()).toStdString());
+  QByteArray line = layout.write(values);
   line += "\r\n";
   return line;
 }

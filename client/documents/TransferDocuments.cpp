@@ -1,6 +1,8 @@
 #include "client/documents/TransferDocuments.h"
 
 #include <QList>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <optional>
 #include <vector>
 
@@ -187,7 +189,6 @@ class TransferWriter {
     int ordinal = 1;
     int fileCounter = 1;
     const TransferBatch* open = nullptr;
-    std::vector<TransferDetail> rowsOfBatch;
     for (const TransferBatch& batch : batches) {
       if (!open || open->institution != batch.institution || open->transferDate != batch.transferDate) {
         if (open) endFile();
@@ -207,22 +208,34 @@ class TransferWriter {
       if (stampHeader.rowsAffected() != 1)
         throw GenerationError(QStringLiteral("%1: 송신대기 자료를 찾을 수 없습니다.").arg(batchLabel(kind_, batch)));
 
-      readDetails(details, batch, rowsOfBatch);
       batchKey_ = (kind_.apartmentKey ? apartmentBatchKey(ordinal, run_.generatedAt.time())
                                       : transferBatchKey(ordinal, run_.generatedAt.time()))
                       .toLatin1();
       const QString transferDate = texts::isoDate(batch.transferDate);  // as stored, converted once
       TEdiInfo line{kind_.ediKind, institution_.name, institution_.document, 0, 0};
       const int first = sequence_;
-      for (const TransferDetail& detail : rowsOfBatch) {
+      // The details are written as they are read, so that a batch of any size needs the memory
+      // of one row; the stamps follow when the reading is done.
+      qint64 low = 0, high = 0;
+      int written = 0;
+      details.bind(QStringLiteral(":id"), batch.id);
+      store(details.exec());
+      while (details.next()) {
+        const TransferDetail detail = readDetail(details);
         documents_.write(detailRecord(batch, detail));
+        if (written == 0) low = detail.rowId;
+        high = detail.rowId;
+        ++written;
         ++sequence_;
         ++line.count;
         line.amount += detail.amount;
       }
-      if (!rowsOfBatch.empty()) {
-        const qint64 low = rowsOfBatch.front().rowId;
-        const bool oneRun = rowsOfBatch.back().rowId - low + 1 == static_cast<qint64>(rowsOfBatch.size());
+      // A read that stopped on an error is not the end of the batch.
+      if (const QSqlError error = details.raw().lastError(); error.isValid())
+        throw GenerationError(QStringLiteral("송신 자료를 읽을 수 없습니다.\r") + error.text());
+      details.finish();
+      if (written > 0) {
+        const bool oneRun = high - low + 1 == written;  // read in the order of the row ids
         db::Query& stamp = oneRun ? stampRun : stampNumbered;
         stamp.bind(QStringLiteral(":first"), first)
             .bind(QStringLiteral(":date"), transferDate)
@@ -230,13 +243,13 @@ class TransferWriter {
         if (oneRun) stamp.bind(QStringLiteral(":low"), low);
         store(stamp.exec());
         // Every record written must carry its stamp, or results could not find their rows.
-        if (stamp.rowsAffected() != static_cast<int>(rowsOfBatch.size()))
+        if (stamp.rowsAffected() != written)
           throw GenerationError(QStringLiteral("%1: 송신 자료에 쓴 %2건 중 %3건만 기록되어 송신 자료를 만들지 않았습니다.")
                                     .arg(batchLabel(kind_, batch))
-                                    .arg(rowsOfBatch.size())
+                                    .arg(written)
                                     .arg(stamp.rowsAffected()));
       }
-      if (kind_.writesWithdrawalRows && !rowsOfBatch.empty()) withdrawalRows_ = true;
+      if (kind_.writesWithdrawalRows && written > 0) withdrawalRows_ = true;
       lines_.push_back(line);
       ++ordinal;
       progress.step();
@@ -255,22 +268,16 @@ class TransferWriter {
   }
 
  private:
-  void readDetails(db::Query& query, const TransferBatch& batch, std::vector<TransferDetail>& out) {
-    out.clear();
-    query.bind(QStringLiteral(":id"), batch.id);
-    store(query.exec());
-    while (query.next()) {
-      TransferDetail detail;
-      detail.rowId = query.value(0).toLongLong();
-      detail.gubun = query.value(1).toString();
-      detail.bankCode = query.value(2).toString().trimmed();
-      detail.bankNo = query.value(3).toString();
-      detail.amount = query.value(4).toLongLong();
-      detail.payerNumber = query.value(5).toString();
-      if (kind_.readDetail) kind_.readDetail(query, 6, detail);
-      out.push_back(std::move(detail));
-    }
-    query.finish();
+  TransferDetail readDetail(const db::Query& query) const {
+    TransferDetail detail;
+    detail.rowId = query.value(0).toLongLong();
+    detail.gubun = query.value(1).toString();
+    detail.bankCode = query.value(2).toString().trimmed();
+    detail.bankNo = query.value(3).toString();
+    detail.amount = query.value(4).toLongLong();
+    detail.payerNumber = query.value(5).toString();
+    if (kind_.readDetail) kind_.readDetail(query, 6, detail);
+    return detail;
   }
 
   QByteArray startRecord(const TransferBatch& batch) const {

@@ -59,11 +59,8 @@ TEST(FixedRecord, WritesAndReadsEveryFieldByItsLayout) {
       const QByteArray cell = padding == Padding::Left    ? fixed::left(value, 5)
                               : padding == Padding::Right ? fixed::right(value, 5)
                                                           : fixed::zero(value, 5);
-      int used = -1;
-      EXPECT_EQ(one.write({{QStringLiteral("v"), value}}, &used), "S " + cell + "  ") << value.toHex().constData();
-      EXPECT_EQ(used, 1);
-      EXPECT_EQ(one.write({}, &used), padding == Padding::Zero ? QByteArray("S 00000  ") : QByteArray("S        "));
-      EXPECT_EQ(used, 0);
+      EXPECT_EQ(one.write({{QStringLiteral("v"), value}}), "S " + cell + "  ") << value.toHex().constData();
+      EXPECT_EQ(one.write({}), padding == Padding::Zero ? QByteArray("S 00000  ") : QByteArray("S        "));
     }
 
   const RecordLayout overlapping(QStringLiteral("Bad"), 10,
