@@ -4,9 +4,10 @@
 //
 //   RECEIVER  KIND  OUTBOUND  INBOUND  [PARENT-ACCOUNT]
 //
-// KIND is deposit, withdrawal, apartment or consent (documents the customers send to RECEIVER
-// under the name OUTBOUND, answered under the name INBOUND), or cms, notes, bankbook (account
-// data the bank sends on its own under INBOUND; OUTBOUND is "-"). The parent account is written
+// KIND is deposit, withdrawal, apartment, consent or livestock (documents the customers send to
+// RECEIVER under the name OUTBOUND, answered under the name INBOUND; livestock is the request to
+// convert livestock-cooperative accounts), or cms, notes, bankbook (account data the bank sends
+// on its own under INBOUND; OUTBOUND is "-"). The parent account is written
 // into the S records of the transfer results. '#' starts a comment line. The file is read at
 // every delivery, so an edit takes effect without a restart; when it is missing the server
 // writes the demo bank, which matches the institution of `fbtarn-cli demo seed`.
@@ -18,7 +19,7 @@
 
 namespace van::bank {
 
-enum class Kind { Deposit, Withdrawal, Apartment, Consent, Cms, Notes, Bankbook };
+enum class Kind { Deposit, Withdrawal, Apartment, Consent, Livestock, Cms, Notes, Bankbook };
 
 // "deposit", ... and back; nothing for an unknown word.
 QByteArray kindWord(Kind kind);
