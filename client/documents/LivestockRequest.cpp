@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cstdio>
 
@@ -54,7 +55,30 @@ QByteArray livestockRequestBody(const QByteArray& file) {
   return end < 0 ? QByteArray() : file.mid(end + 1);
 }
 
+std::optional<QString> keepLivestockRequestAside(const QString& sendFolder) {
+  const QString path = inFolder(sendFolder, kLivestockFile);
+  if (!QFile::exists(path)) return std::nullopt;
+  const QString kept = inFolder(sendFolder, QStringLiteral("KEEP/") + kLivestockFile);
+  QDir().mkpath(QFileInfo(kept).absolutePath());
+  // An older kept request is the same accounts or fewer: the one waiting now replaces it.
+  if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0) return std::nullopt;
+  return QStringLiteral("송신을 기다리는 축협계좌 변환 요청 파일 \"%1\"을 옮겨 둘 수 없습니다.")
+      .arg(QDir::toNativeSeparators(path));
+}
+
+void putBackLivestockRequest(const QString& sendFolder) {
+  const QString kept = inFolder(sendFolder, QStringLiteral("KEEP/") + kLivestockFile);
+  if (!QFile::exists(kept)) return;
+  const QString path = inFolder(sendFolder, kLivestockFile);
+  if (QFile::exists(path)) {
+    QFile::remove(kept);
+    return;
+  }
+  QFile::rename(kept, path);
+}
+
 bool BuildLivestockRequest(OutboundRun& run) {
+  putBackLivestockRequest(run.sendFolder);
   const QString path = inFolder(run.sendFolder, kLivestockFile);
   if (!QFile::exists(path)) return false;
   const QString shown = QDir::toNativeSeparators(path);

@@ -50,6 +50,15 @@ std::optional<QString> removeDeliveredLivestockRequest(const QString& sendFolder
 // the folder's ERROR folder, so that the next send carries it. True when it did.
 bool restoreFiledLivestockRequest(const QString& sendFolder, const SentDocument& document);
 
+// Another transfer through the send folder (the help desk's) would delete the request or send
+// it without its header: the request waits in the send folder's subfolder "KEEP" meanwhile, out
+// of the library's reach, and comes back afterwards. Nothing, or the reason it could not be
+// moved aside (the transfer must not go then).
+std::optional<QString> keepLivestockRequestAside(const QString& sendFolder);
+// Brings a request kept aside back into the send folder; a request written anew since then wins.
+// Also run by the generation step, for a transfer that was cut off before it put it back.
+void putBackLivestockRequest(const QString& sendFolder);
+
 // After a receive: the answer stored under its document name becomes the receive folder's
 // "Convert" (replacing an older one). Its list line, or nothing when no answer came; `why` tells
 // when it came but could not be renamed.

@@ -1,7 +1,7 @@
 // The livestock-cooperative conversion end to end: the request written from the menu goes with
 // the console's send through libTessel32.so to vanserver, whose bank answers it at once; the
 // next receive brings the answer, and the conversion changes the apartment details. A send of
-// the request killed right after the server took it never delivers it twice.
+// the request killed right after the server took it never delivers it twice (fbtarn-cli).
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -95,6 +95,14 @@ TEST_F(KilledLivestockSend, KilledAfterTheServerTookItTheRequestIsNotSentAgain) 
   EXPECT_FALSE(QFile::exists(request()));
   EXPECT_FALSE(console::SendIntentFile(folders_.data).exists());
   EXPECT_EQ(rows("SELECT State FROM Apt1"), QStringList{"2"});
+
+  // The rest as a script does it: one answer, applied once.
+  ASSERT_EQ(runFbtarnCli({QStringLiteral("receive")}).code, 0);
+  const CliRun applied = runFbtarnCli({QStringLiteral("livestock"), QStringLiteral("apply")});
+  EXPECT_EQ(applied.code, 0) << applied.err.toStdString();
+  EXPECT_TRUE(applied.err.contains(QStringLiteral("축협계좌 2건을 가온계좌로 변환하였습니다."))) << applied.err.toStdString();
+  EXPECT_EQ(rows("SELECT BankCode, BankNo FROM Apt2 ORDER BY Apt2ID"),
+            (QStringList{"11|791234567890", "11|790199887766", "11|30100000037"}));
 }
 
 }  // namespace

@@ -66,8 +66,20 @@ QByteArray BankConfig::demoText() {
          " bankbook   -     HY310\n";
 }
 
+// The demo bank as servers wrote it before it answered livestock-conversion requests.
+QByteArray BankConfig::earlierDemoText() {
+  QByteArray text = demoText();
+  text.replace("#       livestock 축협계좌 변환 요청,\n", "");
+  text.replace(QByteArray(demo::kReceiver) + " livestock  CONVRQ CONVRT\n", "");
+  return text;
+}
+
 bool BankConfig::ensureFile(const QString& path, QString* error) {
-  if (QFile::exists(path)) return true;
+  if (QFile::exists(path)) {
+    // An earlier demo bank nobody changed becomes today's; any other file is the operator's.
+    QFile existing(path);
+    if (!existing.open(QIODevice::ReadOnly) || existing.size() > 4096 || existing.readAll() != earlierDemoText()) return true;
+  }
   QSaveFile f(path);
   if (f.open(QIODevice::WriteOnly)) {
     f.write(demoText());

@@ -39,9 +39,11 @@ class BankConfig {
  public:
   // The file's routes; nothing with the reason when a line cannot be read.
   static std::optional<BankConfig> read(const QString& path, QString* error);
-  // Writes the demo bank when the file is missing.
+  // Writes the demo bank when the file is missing, or when it is an earlier demo bank as it was
+  // written (it gains the routes added since).
   static bool ensureFile(const QString& path, QString* error);
   static QByteArray demoText();
+  static QByteArray earlierDemoText();
 
   const QList<Route>& routes() const { return routes_; }
   bool isBank(const QByteArray& receiver) const;

@@ -189,6 +189,14 @@ TEST(BankConfigFile, DemoBankAndBadLines) {
   EXPECT_EQ(deposit->parentAccount, QByteArray("01100001234567"));
   EXPECT_EQ(demo->outboundRoute("GAONBNK", "RG110")->inbound, QByteArray("RI110"));
   EXPECT_EQ(demo->outboundRoute("GAONBNK", "convrq")->inbound, QByteArray("CONVRT"));
+  // An earlier demo bank as it was written gains the livestock route; a bank file the operator
+  // wrote stays as it is.
+  for (const QByteArray& before : {BankConfig::earlierDemoText(), BankConfig::earlierDemoText() + "# mine\n"}) {
+    writeFile(path, before);
+    ASSERT_TRUE(BankConfig::ensureFile(path, &error));
+    EXPECT_EQ(readFile(path), before == BankConfig::earlierDemoText() ? BankConfig::demoText() : before);
+  }
+  EXPECT_FALSE(BankConfig::earlierDemoText().contains("CONVRQ"));
   EXPECT_EQ(demo->firstOf(Kind::Bankbook)->inbound, QByteArray("HY310"));
   EXPECT_EQ(demo->receivers(), QList<QByteArray>{"GAONBNK"});
 
