@@ -177,7 +177,9 @@ bool EdiConsole::writeIntent() {
 
 void EdiConsole::closeIntent(bool sent, int sendResult) {
   if (sent || sending_.isEmpty()) return;  // recordSend() removes it once recorded
-  if (neverUploaded(sendResult)) {
+  // A session that failed before its upload (the dial, the connection, the server's key, the
+  // login) ends with -1 as a broken upload does; only the library can tell them apart.
+  if (neverUploaded(sendResult) || !s_.api.sessionUploadStarted()) {
     SendIntentFile(s_.folders.data).remove();
     return;
   }

@@ -107,6 +107,11 @@ TESSEL32_API int SessionFailure(char* out, int capacity) {
   });
 }
 
+TESSEL32_API int SessionUploadStarted(void) {
+  // An exception says nothing of the session: the cautious answer.
+  return guarded("SessionUploadStarted", [] { return lastSessionUploadStarted() ? 1 : 0; }) == 0 ? 0 : 1;
+}
+
 TESSEL32_API int ConnectPPP(const char* registryKey, int phonebookIndex) {
   return guarded("ConnectPPP", [&] { return connectPpp(keyText(registryKey), phonebookIndex); });
 }

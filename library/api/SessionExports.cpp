@@ -13,6 +13,12 @@ QString& sessionFailure() {
   return failure;
 }
 
+// Whether the latest session of this process may have handed a document to the server.
+bool& uploadStarted() {
+  static bool started = false;
+  return started;
+}
+
 struct Results {
   int entry = 0;  // the common entry's code, 0 when the window ran
   int send = session::kNotReached;
@@ -23,6 +29,7 @@ Results run(const QString& key, session::Mode mode, const Environment& env,
             const std::optional<session::Conditions>& preset = std::nullopt) {
   Results r;
   sessionFailure().clear();
+  uploadStarted() = false;
   ExportCall call(key, env);
   if ((r.entry = call.enter()) != 0) return r;
   if (!call.windows()) {
@@ -50,13 +57,18 @@ void runSessionWindow(ExportCall& call, session::Mode mode, const std::optional<
   setup.mouseFix = call.user().option(Option::MouseFix);
   setup.modemFallbackMilliseconds = call.modemFallbackMilliseconds();
   TfmSession window(call.context(), std::move(setup), parent);
+  // Should the window end by an exception, nobody can tell how far it got.
+  uploadStarted() = true;
   window.exec();
+  uploadStarted() = window.driver().uploadStarted();
   sessionFailure() = window.driver().failure();
   if (sendResult) *sendResult = window.sendResult();
   if (receiveResult) *receiveResult = window.receiveResult();
 }
 
 QString lastSessionFailure() { return sessionFailure(); }
+
+bool lastSessionUploadStarted() { return uploadStarted(); }
 
 int sendSession(const QString& key, const Environment& env) { return sendOutcome(run(key, session::Mode::Send, env)); }
 

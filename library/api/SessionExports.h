@@ -38,6 +38,10 @@ void runSessionWindow(ExportCall& call, session::Mode mode, const std::optional<
 // Why the latest session of this process could not reach the EDI server (SessionDriver::failure);
 // empty when it could, or when the export ended before its window ran.
 QString lastSessionFailure();
+// Whether the latest session of this process may have handed a document to the server
+// (SessionDriver::uploadStarted); false when the export ended before its window ran. True
+// when the window ended by an exception.
+bool lastSessionUploadStarted();
 
 // Login_NoneVisual: connect, key exchange, login and logout without any window. 1 success, -2
 // any failure.

@@ -79,6 +79,14 @@ TESSEL32_API int GetRegInfo(const char* registryKey, char* out);
    in bytes, 0 when the session reached the server or no session ran. */
 TESSEL32_API int SessionFailure(char* out, int capacity);
 
+/* Whether the latest session export of this process may have handed a document to the EDI
+   server: 1 once its upload request went out (over TCP), or once a modem script ran with a send
+   due, whatever the session ended with; 0 when it ended before (no transport settings, the dial,
+   the connection, the server's key or the login failed, the password prompt was cancelled) or
+   no session ran. A caller that wrote down what it was about to send may forget it on 0: nothing
+   reached the server. On 1 the server's delivery list must tell. */
+TESSEL32_API int SessionUploadStarted(void);
+
 /* PPP connection of a phonebook entry (negative: COMM PPP-SCRIPT). */
 TESSEL32_API int ConnectPPP(const char* registryKey, int phonebookIndex);
 TESSEL32_API int DisconnectPPP(const char* registryKey, int phonebookIndex);

@@ -244,6 +244,7 @@ int TcpProtocol::sendFile(const QString& fileName) {
   send.loginId = userId_;
   send.fileName = ks(fileName);
   send.fileSize = QByteArray::number(QFileInfo(path).size());
+  uploadStarted_ = true;  // set before the first byte: a request cut off half-way counts too
   r = sendDocument(xml::request(send));
   QByteArray reply;
   if (r == 0) r = receiveReply(reply);

@@ -52,6 +52,9 @@ class TcpProtocol {
   // for the first time (and remembered), or it matched the one remembered before.
   enum class KeyTrust { Unchecked, FirstUse, Pinned };
   KeyTrust keyTrust() const { return keyTrust_; }
+  // True once sendFile() began writing its upload request: from then on the server may hold the
+  // document, whatever the conversation ends with.
+  bool uploadStarted() const { return uploadStarted_; }
 
   void close();
 
@@ -84,6 +87,7 @@ class TcpProtocol {
   QString serverMessage_;
   QString loginCode_;
   KeyTrust keyTrust_ = KeyTrust::Unchecked;
+  bool uploadStarted_ = false;
 
   // The settings as KS C 5601 bytes.
   QByteArray userId_, password_, appTypeCode_;

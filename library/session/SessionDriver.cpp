@@ -112,6 +112,7 @@ SessionDriver::StartOutcome SessionDriver::start(const Conditions& conditions) {
   running_ = true;
   cancel_ = false;
   failure_.clear();
+  uploadStarted_ = false;
   view_.setRunning(true);
   switch (comType_) {
     case tessel::comm::Internet: tcpSession(false); break;
@@ -238,6 +239,7 @@ SessionDriver::TcpEnd SessionDriver::tcpSession(bool ppp) {
     view_.setCloseEnabled(false);
     protocol::TcpProtocol conversation(settings, hooks);
     const int r = conversation.sendFile(kSendFile);
+    uploadStarted_ = conversation.uploadStarted();
     view_.setCloseEnabled(true);
     if (r != 0) {
       notifier_->notice(stopped("파일 송수신중지.", conversation));
@@ -312,6 +314,8 @@ void SessionDriver::modemSession() {
     send_ = *run.preparationFailed;
     return;
   }
+  // The script decides when the file goes: once it ran, the server may have it.
+  uploadStarted_ = sends(setup_.mode);
   finish(run.outcome);
 }
 

@@ -86,6 +86,10 @@ class SessionDriver final : public protocol::ProtocolHooks {
   // Why the last 시 작 could not reach the EDI server (the transport settings have a gap, the dial
   // or the port failed, the user cancelled the dial); empty otherwise.
   const QString& failure() const { return failure_; }
+  // Whether the last 시 작 may have handed a document to the server: its upload request went out
+  // (TCP), or the modem script ran with a send due. False when the session ended before (the
+  // transport, the dial, the connection, the server's key or the login failed).
+  bool uploadStarted() const { return uploadStarted_; }
 
   // Send preparation with the session's messages (also for the modem session). A successful one
   // remembers the files it merged, so that DELETECHECK later removes exactly those.
@@ -135,6 +139,7 @@ class SessionDriver final : public protocol::ProtocolHooks {
   int comType_ = 9999;
   Conditions conditions_;
   QString failure_;
+  bool uploadStarted_ = false;
   int send_ = kNotReached;
   int receive_ = kNotReached;
   bool running_ = false;

@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include "client/app/AppNames.h"
+#include "client/console/SendIntent.h"
 #include "library/config/TesselApp.h"
 #include "library/config/dialogs/ConnectionSetupLogic.h"
 #include "library/config/dialogs/EnvSetupLogic.h"
@@ -114,10 +115,13 @@ TEST_F(PppRoad, ASendGoesOverTheLinkOrSaysWhyNot) {
   EXPECT_TRUE(r.err.contains(busy)) << r.err.toStdString();
   EXPECT_NE(sessionLog().find(busy.toStdString()), std::string::npos) << sessionLog();
   EXPECT_EQ(rows(QStringLiteral("SELECT State FROM Tong1")), QStringList{QStringLiteral("1")}) << "still waiting";
+  EXPECT_FALSE(console::SendIntentFile(folders_.data).exists()) << "nothing reached the server";
 
+  // Nothing to settle: the next send neither asks nor looks for the last one.
   modes("up,up");
   r = runFbtarnCli({QStringLiteral("--yes"), QStringLiteral("send"), QStringLiteral("--at"), kAt});
   EXPECT_EQ(r.code, 0) << r.err.toStdString() << sessionLog();
+  EXPECT_FALSE(r.err.contains(QStringLiteral("지난 송신"))) << r.err.toStdString();
   EXPECT_EQ(rows(QStringLiteral("SELECT State FROM Tong1")), QStringList{QStringLiteral("2")});
   for (const qint64 pid : daemons()) EXPECT_FALSE(running(pid)) << pid;
   EXPECT_EQ(phonebook("edippp1.pbk"), shipped("edippp1.pbk")) << "the entry went with the link";

@@ -3,6 +3,11 @@
 // receiving and applying the answers; the bank's account data and notices; and the same road
 // as a script runs it with fbtarn-cli. Every session runs unattended on the offscreen platform
 // against a server on a free loopback port.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -30,6 +35,7 @@
 #include "client/app/forms/DataModuleLink.h"
 #include "client/app/forms/TfmMain.h"
 #include "client/console/forms/ConsoleDialogs.h"
+#include "client/console/SendIntent.h"
 #include "client/console/SendResults.h"
 #include "client/console/forms/TfmEdi.h"
 #include "platform/shell/Shell.h"
@@ -77,6 +83,42 @@ TEST_F(Road, DepositBatchIsSentAnsweredAndReceived) {
   again->start();
   EXPECT_FALSE(again->received());
   EXPECT_EQ(again->view().message, QStringLiteral("수신할 파일이 없습니다"));
+}
+
+// A connection refused ends the send with -1 as a broken upload does; nothing reached the
+// server, so the next send has nothing to settle and asks nothing.
+TEST_F(Road, ASendThatNeverReachedTheServerLeavesNothingToSettle) {
+  // Bound but not listening: connections are refused, and nobody else takes the port meanwhile.
+  const int bound = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(bound, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(bound, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::getsockname(bound, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  connectTo(ntohs(address.sin_port));
+
+  depositBatch(tomorrow(), {"30100000011"});
+  auto refused = console(Mode::Send);
+  refused->start();
+  ASSERT_TRUE(refused->prepared()) << refused->view().message.toStdString();
+  refused->pressSend();
+  ::close(bound);
+  EXPECT_FALSE(refused->sent());
+  EXPECT_EQ(refused->lastSendResult(), -1);
+  EXPECT_FALSE(console::SendIntentFile(folders_.data).exists());
+  EXPECT_TRUE(logLines().filter(QStringLiteral("송신이 중간에 끊겼습니다")).isEmpty()) << logLines().join(u'\n').toStdString();
+
+  connectTo(van_->port());
+  messages_.clear();
+  auto next = console(Mode::Send);
+  next->start();
+  ASSERT_TRUE(next->prepared()) << next->view().message.toStdString();
+  next->pressSend();
+  EXPECT_TRUE(next->sent()) << next->view().message.toStdString() << "\n" << sessionLog();
+  EXPECT_TRUE(messages_.log().filter(QStringLiteral("지난 송신")).isEmpty()) << messages_.log().join(u'\n').toStdString();
+  EXPECT_EQ(rows("SELECT State FROM Tong1"), QStringList{"2"});
 }
 
 TEST_F(Road, OneSendReceiveCarriesBatchesAndConsentsThereAndBack) {

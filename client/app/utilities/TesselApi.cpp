@@ -27,3 +27,5 @@ QString LinkedTesselApi::sessionFailure() {
   text.truncate(length);
   return cp949::decode(text).value_or(QString::fromLatin1(text));
 }
+
+bool LinkedTesselApi::sessionUploadStarted() { return SessionUploadStarted() != 0; }

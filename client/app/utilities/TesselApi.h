@@ -19,6 +19,9 @@ class TesselApi {
   // Why the latest of the session calls above could not reach the EDI server (a failed dial,
   // the modem's port); empty when it could.
   virtual QString sessionFailure() { return {}; }
+  // Whether the latest session call may have handed a document to the EDI server (its upload
+  // began), whatever its result. Unless the library says otherwise it may have.
+  virtual bool sessionUploadStarted() { return true; }
 };
 
 class LinkedTesselApi final : public TesselApi {
@@ -30,4 +33,5 @@ class LinkedTesselApi final : public TesselApi {
   int reReceive(const QString& appName) override;
   int resultReceiveNoDlg(const QString& appName) override;
   QString sessionFailure() override;
+  bool sessionUploadStarted() override;
 };

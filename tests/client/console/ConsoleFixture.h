@@ -41,9 +41,12 @@ class BankLibrary final : public TesselApi {
   // The delivery list of everything sent so far, as RptEDI in the result folder.
   int resultReceiveNoDlg(const QString& appName) override;
   QString sessionFailure() override { return failure; }
+  bool sessionUploadStarted() override { return uploadStarted; }
 
   // Why the library could not reach the server (a failed dial), as it reports it.
   QString failure;
+  // Whether the session got as far as its upload, as the library reports it.
+  bool uploadStarted = true;
   // Forced results: the call does nothing else and returns the code.
   std::optional<int> sendCode, receiveCode, listCode;
   // The upload reaches the bank, then the connection breaks: the send returns -1.

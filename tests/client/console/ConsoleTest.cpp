@@ -617,6 +617,45 @@ TEST_F(ConsoleTest, AnInterruptedSendThatNeverArrivedGoesOnce) {
   EXPECT_FALSE(intentWaits(folders_));
 }
 
+// A session that failed before its upload (the dial, the connection, the server's key, the
+// login) ends with -1 as a broken upload does: only the library can tell that nothing went.
+TEST_F(ConsoleTest, ASessionThatNeverBeganItsUploadLeavesNothingToSettle) {
+  const struct {
+    Mode mode;
+    bool uploadStarted;
+    QDate transferDate;  // one of its own: no warning of a batch sent for the same date
+  } cases[] = {{Mode::Send, false, QDate(2024, 5, 17)},
+               {Mode::SendReceive, false, QDate(2024, 5, 20)},
+               {Mode::Send, true, QDate(2024, 5, 21)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.transferDate.toString(Qt::ISODate).toStdString());
+    depositBatch(c.transferDate, {"30100000011"});
+    const qsizetype before = bank_->received.size();
+    bank_->sendCode = -1;
+    bank_->uploadStarted = c.uploadStarted;
+    auto failed = console(c.mode);
+    failed->start();
+    failed->pressSend();
+    EXPECT_FALSE(failed->sent());
+    EXPECT_EQ(intentWaits(folders_), c.uploadStarted);
+
+    bank_->sendCode.reset();
+    bank_->uploadStarted = true;
+    messages_.clear();
+    clock_.advanceSeconds(60);
+    auto next = console(Mode::Send);
+    next->start();
+    // Settled by the delivery list when it may have gone; otherwise not a word of it.
+    EXPECT_EQ(messages_.log().filter(QStringLiteral("지난 송신")).size(), c.uploadStarted ? 1 : 0)
+        << messages_.log().join(u'\n').toStdString();
+    ASSERT_TRUE(next->prepared());
+    next->pressSend();
+    EXPECT_TRUE(next->sent());
+    EXPECT_EQ(bank_->received.size(), before + 1);
+    EXPECT_FALSE(intentWaits(folders_));
+  }
+}
+
 TEST_F(ConsoleTest, WhenTheListCannotTellTheUserDecidesAndNoIsTheDefault) {
   depositBatch(tomorrow(), {"30100000011"});
   sendBrokenAfterUpload();

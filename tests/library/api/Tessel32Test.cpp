@@ -88,7 +88,7 @@ TEST(Tessel32Library, ExportsOnlyTheCFunctions) {
   EXPECT_EQ(names, QStringList({"CommSetup", "ConnectPPP", "DisconnectPPP", "EnvSetup", "GetRegInfo", "GetResultReceive",
                                 "GetResultReceiveNoDlg", "Information", "LogDisplay", "Login_NoneVisual", "ReReceive",
                                 "ReReceiveEx", "Receive", "RegistryUpdate", "ResultReceive", "ResultReceiveNoDlg", "Send",
-                                "SendReceive", "SessionFailure", "Upgrade"}));
+                                "SendReceive", "SessionFailure", "SessionUploadStarted", "Upgrade"}));
 }
 
 TEST(Tessel32Library, ConfigurationExportsFromAProgramWithoutWindows) {

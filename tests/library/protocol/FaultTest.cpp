@@ -288,4 +288,48 @@ TEST_F(ProtocolFaults, WeakServerKeysAreRefusedBeforeAnythingIsSealed) {
   }
 }
 
+// Whether the server may hold the document decides whether the caller must ask it before
+// sending again: anything that ends before the upload request says no, anything after says
+// maybe, however early it broke.
+TEST_F(ProtocolFaults, AnUploadCountsAsStartedOnceItsRequestWentOut) {
+  const struct {
+    const char* what;
+    ScriptedServer::Script script;
+    bool started;
+  } cases[] = {
+      {"hangs up before the key exchange", [](ScriptedServer&) {}, false},
+      {"refuses the login",
+       [](ScriptedServer& s) {
+         if (!s.serveKeyExchange()) return;
+         s.readDocument();
+         s.sendDocument(vx::nak("10", QStringLiteral("비밀번호 오류")));
+         s.waitForClose();
+       },
+       false},
+      {"hangs up on the upload request",
+       [](ScriptedServer& s) {
+         if (s.serveKeyExchange() && s.serveLogin()) s.readDocument();
+       },
+       true},
+      {"hangs up mid-upload",
+       [](ScriptedServer& s) {
+         if (!s.serveKeyExchange() || !s.serveLogin()) return;
+         s.readDocument();
+         s.sendDocument(vx::ack());
+         s.readRaw(16);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedServer server(c.script);
+    ClientSide side(server.port(), QStringLiteral("ALPHA01"), QStringLiteral("pw"));
+    side.settings.timeoutSeconds = 2;
+    writeFile(side.out() + QStringLiteral("/SENDFILE.TMP"), QByteArray(200 * 1024, 'x'));
+    TcpProtocol client(side.settings, hooks_);
+    EXPECT_NE(client.sendFile(QStringLiteral("SENDFILE.TMP")), 0);
+    EXPECT_EQ(client.uploadStarted(), c.started);
+  }
+}
+
 }  // namespace
