@@ -12,6 +12,7 @@
 //  10 registry_update  UPREG.DAT applied to the library settings
 //  11 registry_file    the registry store read and written back
 //  12 xml_field        the fields of a reply and of a request read by the client and the server
+//  13 layout_fields    the records of a customer's file through the field rules of each kind
 // Files go to the harness's own scratch folder (FuzzSupport.h) and nowhere else.
 #include <QDir>
 #include <QDirIterator>
@@ -52,6 +53,14 @@
 #elif FUZZ_READER == 12
 #include "library/protocol/XmlDocuments.h"
 #include "tools/vanserver/ServerXml.h"
+#elif FUZZ_READER == 13
+#include "client/app/Folders.h"
+#include "client/app/calendar/AccountChecks.h"
+#include "client/batches/BatchKind.h"
+#include "client/batches/CodeNames.h"
+#include "client/db/Sql.h"
+#include "client/import/LayoutConversion.h"
+#include "client/import/TextRecords.h"
 #endif
 
 using fuzz::check;
@@ -280,6 +289,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     check(client == client.trimmed(), "an untrimmed field");
     cp949::decodeLossy(client);
   }
+#elif FUZZ_READER == 13
+  // The codes a firm's database holds, in a database of the scratch folder made once.
+  struct Codes {
+    Codes() : connection(QStringLiteral("FuzzCodes")) {
+      const QString file = fuzz::scratch() + QStringLiteral("/home/codes.db");
+      check(static_cast<bool>(connection.create(file)), "no code database");
+      for (const char* table : {"BankCode", "CodeV", "CodeT", "CodeP", "CodeS"}) {
+        connection.exec(QStringLiteral("CREATE TABLE %1 (Id TEXT, Name TEXT)").arg(QLatin1String(table)));
+        connection.exec(QStringLiteral("INSERT INTO %1 VALUES ('01', '가'), ('02', '나'), ('11', '다'), ('20', '라'), ('88', '마')")
+                            .arg(QLatin1String(table)));
+      }
+      for (const batches::BatchKind* kind : kinds) check(static_cast<bool>(names[kind == kinds[0] ? 0 : kind == kinds[1] ? 1 : 2].load(connection, *kind)), "codes not read");
+    }
+    const batches::BatchKind* kinds[3] = {&batches::BatchKind::deposit(), &batches::BatchKind::withdrawal(),
+                                          &batches::BatchKind::apartment()};
+    db::Connection connection;
+    batches::CodeNames names[3];
+    KontraLibrary kontra{fuzz::scratch()};  // no library there: every account passes its check
+    Folders folders;
+    AccountChecks accounts{kontra, folders};
+  };
+  static Codes codes;
+  const int which = data.isEmpty() ? 0 : static_cast<unsigned char>(data[0]) % 3;
+  // Bank 1-3, payer 4-13, name 14-23, account 24-38, amount 39-52, fund 53-54, remark 55-74;
+  // apartments: dong, ho, resident, bank, account, amount, (payer), holder, fund.
+  const imports::Layout transfer{QStringLiteral("거래처"), 0, {{1, 3}, {4, 10}, {14, 10}, {24, 15}, {39, 14}, {53, 2}, {55, 20}}};
+  const imports::Layout apartment{QStringLiteral("아파트"), 0,
+                                  {{1, 4}, {5, 4}, {9, 10}, {19, 3}, {22, 15}, {37, 14}, {0, 0}, {51, 10}, {61, 2}}};
+  const imports::FieldRules rules(*codes.kinds[which], which == 2 ? apartment : transfer, 1 + (data.size() % 3),
+                                  codes.names[which], codes.accounts, which == 2 ? 5000000 : 0);
+  for (const QByteArray& record : data.mid(1).split('\n')) {
+    imports::DetailValues row;
+    const QString reason = rules.apply(record.left(imports::kLineRecordLimit), &row);
+    if (reason.isEmpty()) {
+      check(row.amount >= 0, "a negative amount taken");
+      for (const QString* t : {&row.bankCode, &row.payer, &row.name, &row.account, &row.fund, &row.remark, &row.dong, &row.ho})
+        check(cp949::canEncode(*t), "a value the code page cannot hold");
+      check(which != 2 || row.amount <= 5000000, "an amount above the limit taken");
+    }
+  }
+  imports::amountOfField(cp949::decodeLossy(data));
 #else
 #error "FUZZ_READER selects the reader"
 #endif

@@ -248,3 +248,11 @@ put("server_frames", "huge", b"size:9999999999")
 put("server_frames", "short", b"size:0000000100" + b"x" * 10)
 put("crypto_packet", "plain", ack)
 put("crypto_packet", "blocks", bytes(range(33)))
+
+# Customer records through the field rules: the first byte picks deposit, withdrawal or apartment.
+transfer = field(b"11", 3) + field(b"P001", 10) + field(cp("홍길동"), 10) + field(b"123-45-678901", 15) + \
+    field(cp("1,234,500원"), 14) + b"01" + field(cp("월급"), 20)
+put("layout_fields", "deposit", b"\x00" + transfer + b"\n" + field(b"77", 3) + b"P002" + b"\n" + transfer[:30])
+put("layout_fields", "withdrawal", b"\x01" + transfer.replace(b"01" + field(cp("월급"), 20), b"02" + b" " * 20) + b"\r\n")
+put("layout_fields", "apartment", b"\x02" + field(b"101", 4) + field(b"1203", 4) + field(cp("홍길동"), 10) + b"11 " +
+    field(b"12345678901", 15) + field(b"5000001", 14) + field(cp("예금주"), 10) + b"01\n")
