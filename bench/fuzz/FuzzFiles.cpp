@@ -13,6 +13,7 @@
 //  11 registry_file    the registry store read and written back
 //  12 xml_field        the fields of a reply and of a request read by the client and the server
 //  13 layout_fields    the records of a customer's file through the field rules of each kind
+//  14 script_run       a modem script run against a modem whose answers and files are the input
 // Files go to the harness's own scratch folder (FuzzSupport.h) and nowhere else.
 #include <QDir>
 #include <QDirIterator>
@@ -61,6 +62,9 @@
 #include "client/db/Sql.h"
 #include "client/import/LayoutConversion.h"
 #include "client/import/TextRecords.h"
+#elif FUZZ_READER == 14
+#include "library/dialup/Interpreter.h"
+#include "tests/library/dialup/FakePort.h"
 #endif
 
 using fuzz::check;
@@ -330,6 +334,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     }
   }
   imports::amountOfField(cp949::decodeLossy(data));
+#elif FUZZ_READER == 14
+  // The script up to the first NUL; after it what the modem and the host answer, which is also
+  // the content of every file the host hands over.
+  const qsizetype cut = data.indexOf('\0');
+  const QByteArray text = cut < 0 ? data : data.left(cut);
+  const QByteArray line = cut < 0 ? QByteArray() : data.mid(cut + 1);
+  const dialup::LoadedScript script = dialup::parseScript(text);
+  if (!script.ok()) return 0;
+  FakePort port;
+  port.inbound = line;
+  port.download = line;
+  port.failTransfer = line.size() % 7 == 3;
+  FakeHost host;
+  host.cancelAfterPercents = 2000;  // a script that loops is stopped as the user would
+  for (int i = 0; i < 4; ++i) host.askAnswers.push_back(i % 2 == 0);
+  host.otpAnswers.push_back(QByteArray("123456"));
+  dialup::ScriptValues values;
+  values.mode = 20 + static_cast<int>(text.size() % 8);
+  values.loginId = "EDI0001";
+  values.password = "secret1";
+  values.modemInit = "ATZ";
+  values.phone1 = "0123";
+  values.phone2 = "4567";
+  values.outFolder = makeFolder(QStringLiteral("out")) + u'/';
+  values.receiveFolder = makeFolder(QStringLiteral("recv")) + u'/';
+  values.resultFolder = makeFolder(QStringLiteral("result")) + u'/';
+  values.sendDue = line.size() % 2 == 1;
+  fuzz::put(QStringLiteral("out/EDI0001.snd"), text.left(64));
+  dialup::Interpreter interpreter(port, host, values);
+  const int result = interpreter.run(script.statements);
+  check(result == dialup::kRunDone || result == dialup::kRunSwitchNumber || (result < 0 && result >= -99), "an unknown result");
+  for (const QString& name : filesBelow(fuzz::scratch())) {
+    check(name == QLatin1String("home") || name.startsWith(QLatin1String("out")) || name.startsWith(QLatin1String("recv")) ||
+              name.startsWith(QLatin1String("result")),
+          "a file outside the session folders");
+  }
 #else
 #error "FUZZ_READER selects the reader"
 #endif

@@ -256,3 +256,10 @@ put("layout_fields", "deposit", b"\x00" + transfer + b"\n" + field(b"77", 3) + b
 put("layout_fields", "withdrawal", b"\x01" + transfer.replace(b"01" + field(cp("월급"), 20), b"02" + b" " * 20) + b"\r\n")
 put("layout_fields", "apartment", b"\x02" + field(b"101", 4) + field(b"1203", 4) + field(cp("홍길동"), 10) + b"11 " +
     field(b"12345678901", 15) + field(b"5000001", 14) + field(cp("예금주"), 10) + b"01\n")
+
+# Scripts run against a modem: the script, NUL, then what the modem and the host answer.
+answers = b"OK\r\nOK\r\nOK\r\nCONNECT 9600\r\nlogin:\r\nPassword:\r\nREADY\r\nACK\r\nOK\r\nNO CARRIER\r\n"
+for name in ("SEND_HII.SCR", "RECV_K7X.SCR", "RSLT_LEA.SCR", "SDRV_LEA.SCR"):
+    with open(os.path.join(scripts, name), "rb") as f:
+        put("script_run", name, f.read() + b"\x00" + answers)
+put("script_run", "loop", b"LABEL start 3\r\nSENDSTR \"AT|\"\r\nWAITSTR OK\r\nJUMP start\r\n\x00" + b"BUSY\r\n")
