@@ -11,9 +11,11 @@
 //   9 server_envelope  a send file split by the server at its envelope headers
 //  10 registry_update  UPREG.DAT applied to the library settings
 //  11 registry_file    the registry store read and written back
-//  12 xml_field        the fields of a reply and of a request read by the client and the server
+//  12 xml_field        the fields of a reply and of a request read by the client and the server,
+//                      and the server's reading of a request's conditions
 //  13 layout_fields    the records of a customer's file through the field rules of each kind
 //  14 script_run       a modem script run against a modem whose answers and files are the input
+//  15 version_document the operator's version document, and the update information it leaves
 // Files go to the harness's own scratch folder (FuzzSupport.h) and nowhere else.
 #include <QDir>
 #include <QDirIterator>
@@ -53,6 +55,7 @@
 #include "platform/registry/RegistryFile.h"
 #elif FUZZ_READER == 12
 #include "library/protocol/XmlDocuments.h"
+#include "tools/vanserver/ResultList.h"
 #include "tools/vanserver/ServerXml.h"
 #elif FUZZ_READER == 13
 #include "client/app/Folders.h"
@@ -65,6 +68,8 @@
 #elif FUZZ_READER == 14
 #include "library/dialup/Interpreter.h"
 #include "tests/library/dialup/FakePort.h"
+#elif FUZZ_READER == 15
+#include "platform/upgrade/VersionDocument.h"
 #endif
 
 using fuzz::check;
@@ -293,6 +298,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     check(client == client.trimmed(), "an untrimmed field");
     cp949::decodeLossy(client);
   }
+  // The server's reading of a request's conditions.
+  QString why;
+  if (const std::optional<van::Conditions> c = van::Conditions::parse(data, &why)) {
+    check(c->from.isEmpty() == c->to.isEmpty(), "a period with one end");
+    check(c->from.isEmpty() || (c->from.size() == 12 && c->to.size() == 12), "a period end that is not YYYYMMDDhhmm");
+    check(c->partner == c->partner.toUpper() && c->name == c->name.toUpper(), "conditions not upper case");
+    c->matches("BANK001", "EW1", QStringLiteral("202405201200"), 0);
+  } else {
+    check(!why.isEmpty(), "conditions refused without a reason");
+  }
 #elif FUZZ_READER == 13
   // The codes a firm's database holds, in a database of the scratch folder made once.
   struct Codes {
@@ -370,6 +385,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
               name.startsWith(QLatin1String("result")),
           "a file outside the session folders");
   }
+#elif FUZZ_READER == 15
+  if (const std::optional<upgrade::VersionDocument> doc = upgrade::parseVersionDocument(data)) {
+    check(upgrade::isVersion(doc->version), "a version that is not one");
+    check(upgrade::compareVersions(doc->version, doc->version) == 0, "a version unequal to itself");
+    upgrade::compareVersions(doc->version, QStringLiteral("4.0.0.4"));
+    // What the check leaves for the client reads back as it was written.
+    const upgrade::UpdateInfo info{doc->version, doc->package, doc->files, QStringLiteral("4.0.0.4"), QStringLiteral("20240520")};
+    if (upgrade::writeUpdateInfo(fuzz::scratch(), QStringLiteral("QK"), info)) {
+      const std::optional<upgrade::UpdateInfo> back = upgrade::readUpdateInfo(fuzz::scratch(), QStringLiteral("QK"));
+      check(back && back->version == info.version && back->package == info.package && back->files == info.files,
+            "the update information changes when read back");
+    }
+  }
+  fuzz::put(upgrade::kUpdateInfoFile, data);
+  upgrade::readUpdateInfo(fuzz::scratch(), QStringLiteral("QK"));
 #else
 #error "FUZZ_READER selects the reader"
 #endif

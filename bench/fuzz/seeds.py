@@ -263,3 +263,8 @@ for name in ("SEND_HII.SCR", "RECV_K7X.SCR", "RSLT_LEA.SCR", "SDRV_LEA.SCR"):
     with open(os.path.join(scripts, name), "rb") as f:
         put("script_run", name, f.read() + b"\x00" + answers)
 put("script_run", "loop", b"LABEL start 3\r\nSENDSTR \"AT|\"\r\nWAITSTR OK\r\nJUMP start\r\n\x00" + b"BUSY\r\n")
+
+# The operator's version document.
+put("version_document", "document", b"# " + cp("운영") + b"\r\nVERSION=4.0.0.5\r\nPACKAGE=fbtarn_4.0.0.5_amd64.deb\r\nFILES=2\r\n"
+    b"FILE=fbtarn_4.0.0.5_amd64.deb\r\nfile=readme.txt\r\n")
+put("version_document", "odd", b"version = 4.0.0.10\npackage=a;b=c[QK]\nFILES=x\nFILE=\n")
