@@ -16,6 +16,8 @@
 //  13 layout_fields    the records of a customer's file through the field rules of each kind
 //  14 script_run       a modem script run against a modem whose answers and files are the input
 //  15 version_document the operator's version document, and the update information it leaves
+//  16 send_folder      a document of the send folder through the send preparation (its envelope
+//                      header checked or put in front, merged, compressed)
 // Files go to the harness's own scratch folder (FuzzSupport.h) and nowhere else.
 #include <QDir>
 #include <QDirIterator>
@@ -70,6 +72,9 @@
 #include "tests/library/dialup/FakePort.h"
 #elif FUZZ_READER == 15
 #include "platform/upgrade/VersionDocument.h"
+#elif FUZZ_READER == 16
+#include "library/config/Notifier.h"
+#include "library/mailbox/SendPreparation.h"
 #endif
 
 using fuzz::check;
@@ -400,6 +405,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   }
   fuzz::put(upgrade::kUpdateInfoFile, data);
   upgrade::readUpdateInfo(fuzz::scratch(), QStringLiteral("QK"));
+#elif FUZZ_READER == 16
+  // The first byte: which of the four options are on, and the document's name.
+  const unsigned char options = data.isEmpty() ? 0 : static_cast<unsigned char>(data[0]);
+  mailbox::SendSettings settings;
+  settings.loginId = QStringLiteral("EDI0001");
+  settings.sendDir = makeFolder(QStringLiteral("send")) + u'/';
+  settings.resultDir = makeFolder(QStringLiteral("result")) + u'/';
+  settings.outDir = makeFolder(QStringLiteral("send/OUT")) + u'/';
+  settings.headerCheck = options & 1;
+  settings.headerValCheck = options & 2;
+  settings.errorCheck = options & 4;
+  settings.compressCheck = options & 8;
+  settings.registrations.push_back({QStringLiteral("PAY.TXT"), static_cast<bool>(options & 16), QStringLiteral("EW1"),
+                                    QStringLiteral("BANK001;BANK002;")});
+  const QString name = (options & 32) ? QStringLiteral("PAY.TXT") : QStringLiteral("DOC.TXT");
+  fuzz::put(QStringLiteral("send/") + name, data.mid(1));
+  SilentMessages messages;
+  tessel::Notifier notifier(messages, true);
+  mailbox::SendPreparation preparation(settings, notifier);
+  const mailbox::PrepareResult r = preparation.run(false);
+  check(r.ok ? QFile::exists(settings.outDir + QStringLiteral("SENDFILE.TMP")) : r.code < 0, "a result that says neither");
+  for (const QString& file : filesBelow(fuzz::scratch())) {
+    check(file == QLatin1String("home") || file.startsWith(QLatin1String("send")) || file.startsWith(QLatin1String("result")),
+          "a file outside the mailbox folders");
+  }
 #else
 #error "FUZZ_READER selects the reader"
 #endif

@@ -268,3 +268,10 @@ put("script_run", "loop", b"LABEL start 3\r\nSENDSTR \"AT|\"\r\nWAITSTR OK\r\nJU
 put("version_document", "document", b"# " + cp("운영") + b"\r\nVERSION=4.0.0.5\r\nPACKAGE=fbtarn_4.0.0.5_amd64.deb\r\nFILES=2\r\n"
     b"FILE=fbtarn_4.0.0.5_amd64.deb\r\nfile=readme.txt\r\n")
 put("version_document", "odd", b"version = 4.0.0.10\npackage=a;b=c[QK]\nFILES=x\nFILE=\n")
+
+# Send-folder documents: the first byte sets header generation (1), header check (2), error
+# check (4), compression (8), a binary registration (16) and the registered name (32).
+put("send_folder", "headed", b"\x02" + envelope(b"EDI0001", b"EW1", long_s + crlf + long_d + crlf))
+put("send_folder", "registered", b"\x21" + long_s + crlf + long_d + crlf)
+put("send_folder", "compressed", b"\x0e" + envelope(b"EDI0001", b"EW1", b"abc") + envelope(b"EDI0001", b"EW2", b"") + b"junk")
+put("send_folder", "old", b"\x06<<HEADER>>" + field(b"EDI0001", 10) + field(b"EW1", 6) + b"002" + b"BANK001 BANK002 " + crlf + b"x")
