@@ -2,6 +2,7 @@
 # Builds the libFuzzer targets from the project's own CMake targets (clang, -DFBTARN_FUZZ=ON) in
 # build-fuzz/ and runs them one after another, each for SECONDS:
 #   bench/fuzz/run.sh [SECONDS, default 120] [TARGET...]   (no TARGET: all of them)
+# (FBTARN_FUZZ_BUILD: another build folder; FBTARN_FUZZ_NOBUILD=1: run what is built)
 # Each run starts from the committed seeds (bench/fuzz/corpus/<target>) and grows a working
 # corpus in build-fuzz/corpus/<target>; crashes, leaks and time-outs go to
 # build-fuzz/findings/<target>/. One line per target: seconds, executions, coverage, corpus
@@ -28,7 +29,8 @@ for t in "${targets[@]}"; do
   [[ -d bench/fuzz/corpus/$t ]] || { echo "unknown target $t (no bench/fuzz/corpus/$t)"; exit 1; }
   build_targets+=("fuzz_$t")
 done
-cmake --build "$build" -j"${FBTARN_FUZZ_JOBS:-2}" --target "${build_targets[@]}"
+# FBTARN_FUZZ_NOBUILD=1 runs what is built (two runs at once must not build the same folder).
+[[ -n ${FBTARN_FUZZ_NOBUILD:-} ]] || cmake --build "$build" -j"${FBTARN_FUZZ_JOBS:-2}" --target "${build_targets[@]}"
 
 printf '%-16s %8s %12s %8s %8s %8s\n' target seconds executions coverage corpus findings
 for t in "${targets[@]}"; do
