@@ -1,7 +1,8 @@
 // fbtarn-cli generate: the documents of the next send.
 //   generate [--at "YYYY-MM-DD HH:MM:SS"]
-// Empties the send folder and writes the documents of every waiting consent request (when the
-// partner bank exchanges them and the consent cut-off passes), bulk deposit, bulk withdrawal
+// Empties the send folder (a waiting livestock-conversion request stays, behind its envelope
+// header, and is listed first) and writes the documents of every waiting consent request (when
+// the partner bank exchanges them and the consent cut-off passes), bulk deposit, bulk withdrawal
 // and apartment batch, as the send/receive console prepares a send. --at sets the generation
 // time and the clock of the cut-off. One record per reported line: kind, institution name,
 // document name, count, amount in won. Exit 1 with "송신할 자료가 없습니다." when nothing was

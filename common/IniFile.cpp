@@ -222,6 +222,26 @@ bool IniFile::deleteKey(const QString& section, const QString& key) {
   return true;
 }
 
+bool IniFile::deleteSection(const QString& section) {
+  lastError_.clear();
+  reloadIfChanged();
+  const int s = findSection(section);
+  if (s < 0) return true;
+  if (!readError_.isEmpty()) {
+    lastError_ = readError_;
+    return false;
+  }
+  const std::vector<Line> before = lines_;
+  lines_.erase(lines_.begin() + s, lines_.begin() + sectionEnd(s));
+  // The blank line that separated it from the section before goes with it.
+  if (s > 0 && s == static_cast<int>(lines_.size()) && lines_[s - 1].raw.trimmed().isEmpty()) lines_.pop_back();
+  if (!save()) {
+    lines_ = before;
+    return false;
+  }
+  return true;
+}
+
 std::vector<int> IniFile::undecodableLines() const {
   reloadIfChanged();
   std::vector<int> out;

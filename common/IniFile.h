@@ -35,6 +35,8 @@ class IniFile {
   // Stores bytes as they are; false when they hold CR, LF or NUL (they would break the line).
   bool writeRaw(const QString& section, const QString& key, const QByteArray& value);
   bool deleteKey(const QString& section, const QString& key);
+  // The section with every line in it; true when it is gone (or was never there).
+  bool deleteSection(const QString& section);
 
   QString lastError() const { return lastError_; }
   // Lines that are not valid CP949 (1-based line numbers); they are kept but never matched.

@@ -62,7 +62,7 @@ int installScripts(const QString& programFolder, const QString& supplied) {
   QDir().mkpath(to);
   int copied = 0;
   if (QDir(from).absolutePath() == QDir(to).absolutePath()) return copied;
-  for (const QString& name : from.entryList({QStringLiteral("*.SCR")}, QDir::Files))
+  for (const QString& name : from.entryList({QStringLiteral("*.SCR"), QStringLiteral("*.pbk")}, QDir::Files))
     if (!QFile::exists(to + name) && QFile::copy(from.filePath(name), to + name)) ++copied;
   return copied;
 }

@@ -27,7 +27,7 @@ Folders initialiseAtLoad(Registry& registry, const QString& programFolder);
 // privatefiles::createPrivately().
 void closeProgramFolders(const Folders& folders);
 
-// The modem scripts supplied with the program (the "Script" folder beside the executable, or
-// `supplied`) copied into the program folder's "Script" folder; a script already there is the
-// user's and stays as it is. The number of scripts copied.
+// The modem scripts and PPP phonebooks supplied with the program (the "Script" folder beside the
+// executable, or `supplied`) copied into the program folder's "Script" folder; a file already
+// there is the user's and stays as it is. The number of files copied.
 int installScripts(const QString& programFolder, const QString& supplied = QString());

@@ -13,6 +13,7 @@
 #include "client/console/SendState.h"
 #include "client/db/Sql.h"
 #include "client/documents/InboundDocuments.h"
+#include "client/documents/LivestockRequest.h"
 #include "client/documents/OutboundDocuments.h"
 #include "client/documents/SendPreparation.h"
 #include "common/Clock.h"
@@ -169,13 +170,13 @@ bool EdiConsole::generate() {
     try {
       preview = consent::RegisterPreview::load(s_.connection);
     } catch (const db::DbError& e) {
-      files::deleteAllFiles(s_.folders.send, s_.messages);
+      discardDocuments();
       return generationFailed(e.message());
     }
     if (!s_.preview.confirm(*preview)) {
       list_.clear();
       // Documents the user held back never wait in the send folder.
-      files::deleteAllFiles(s_.folders.send, s_.messages);
+      discardDocuments();
       show(QStringLiteral("송신취소 되었습니다."));
       return false;
     }
@@ -185,6 +186,10 @@ bool EdiConsole::generate() {
     return false;
   }
   return true;
+}
+
+void EdiConsole::discardDocuments() {
+  if (const std::optional<QString> why = documents::emptySendFolder(s_.folders.send)) s_.messages.error(*why);
 }
 
 void EdiConsole::preparationFailed() {
@@ -267,7 +272,8 @@ void EdiConsole::transmit() {
 }
 
 bool EdiConsole::callLibrary(bool& sendOk, bool& receiveOk) {
-  bool skipped = false;
+  bool& skipped = callSkipped_;
+  skipped = false;
   if (s_.failureHandling && mode_ != Mode::SendReceive) {
     skipped = s_.messages.question(failureHandlingQuestion(), MsgButton::Yes | MsgButton::No, MsgButton::Yes) == MsgButton::Yes;
     if (!skipped && mode_ != Mode::Send && !emptyReceiveFolder()) return false;
@@ -334,6 +340,9 @@ void EdiConsole::recordSend() {
   for (const documents::SentDocument& d : sending_) {
     QFile moved(QDir(s_.folders.send).filePath(QStringLiteral("ERROR/") + d.file));
     if (moved.open(QIODevice::ReadOnly) && documents::sentDigest(moved.readAll()) == d.digest) {
+      moved.close();
+      // The request is not made again from the tables: it goes back to wait for the next send.
+      if (documents::isLivestockRequest(d)) documents::restoreFiledLivestockRequest(s_.folders.send, d);
       const QString why = QStringLiteral("송신 파일 \"%1\"(%2)은 통신 프로그램의 헤더 검사에서 오류로 걸러져 송신되지 않았습니다. "
                                          "이 자료는 송신대기로 남습니다.")
                               .arg(d.file, d.name);
@@ -348,13 +357,30 @@ void EdiConsole::recordSend() {
     s_.log.log(recordFailure(*failedTable), true);
     fail(recordFailure(*failedTable));
     s_.messages.error(notRecordedWarning(*failedTable));
-  } else {
+  } else if (callSkipped_ || removeDeliveredRequests(went)) {
+    // Without the network the batches count as sent, but the request only reached nobody: it
+    // stays for a send that delivers it.
     sent_ = true;
     // Recorded: nothing of this send is left to settle.
     SendIntentFile(s_.folders.data).remove();
     show(view_.caption + QStringLiteral(" 성공."));
   }
   logLines();
+}
+
+bool EdiConsole::removeDeliveredRequests(const QList<documents::SentDocument>& delivered) {
+  for (const documents::SentDocument& d : delivered) {
+    if (!documents::isLivestockRequest(d)) continue;
+    if (const std::optional<QString> why = documents::removeDeliveredLivestockRequest(s_.folders.send, d)) {
+      // The intent stays: the next send finds the request delivered and removes it then,
+      // instead of sending it again.
+      s_.log.log(why->split(u'\r').join(u' '), true);
+      fail(QStringLiteral("축협계좌 변환 요청 파일을 지울 수 없습니다."));
+      s_.messages.error(*why + QStringLiteral("\r다음 송신 때 은행에 전달된 것을 확인하고 지우며, 다시 보내지 않습니다."));
+      return false;
+    }
+  }
+  return true;
 }
 
 void EdiConsole::renameSupportArchive() {
@@ -368,10 +394,28 @@ void EdiConsole::renameSupportArchive() {
   QFile::rename(folder.filePath(found.front()), target);
 }
 
+void EdiConsole::takeLivestockAnswer() {
+  QString why;
+  const std::optional<TEdiInfo> answer = documents::takeLivestockAnswer(s_.folders.recv, &why);
+  if (!answer) {
+    if (!why.isEmpty()) {
+      s_.log.log(why, true);
+      s_.messages.error(why);
+    }
+    return;
+  }
+  list_.addLine(*answer);
+  // The answer is applied by the user, from the work menu.
+  s_.messages.information(QStringLiteral("%1 %2건을 받았습니다.\r[기타] 메뉴의 \"축협->가온계좌로 변환\"으로 반영하십시오.")
+                              .arg(documents::kLivestockAnswerName)
+                              .arg(answer->count));
+}
+
 void EdiConsole::processReceived() {
   view_.listTitle = QStringLiteral("수신 자료 내역 : ");
   list_.clear();
   renameSupportArchive();
+  takeLivestockAnswer();
   show(QStringLiteral("수신된 자료를 처리중입니다. 잠시만 기다려 주십시오."));
   documents::InboundRun run(s_.connection, list_, s_.clock.now(), s_.folders.recv);
   run.progress = s_.progress;

@@ -111,11 +111,19 @@ class EdiConsole {
   void prepare();
   bool generate();
   void preparationFailed();
+  // Empties the send folder of the documents made for this send (a waiting livestock-conversion
+  // request stays).
+  void discardDocuments();
   void transmit();
   bool callLibrary(bool& sendOk, bool& receiveOk);
   // A failure's result text with the library's reason (a failed dial, the modem's port).
   QString withReason(const QString& text) const;
   void recordSend();
+  // Removes the delivered livestock-conversion requests from the send folder; false (the
+  // console failed, the intent kept) when one cannot be removed.
+  bool removeDeliveredRequests(const QList<documents::SentDocument>& delivered);
+  // Stores a received livestock-conversion answer as the receive folder's "Convert" and lists it.
+  void takeLivestockAnswer();
   // Before a send: settles the documents of a send that was cut off. False when the console
   // must not send (it failed, with the reason shown).
   bool settleInterruptedSend();
@@ -145,6 +153,7 @@ class EdiConsole {
   QStringList heldBack_;
   QList<documents::SentDocument> sending_;  // the documents of the send folder when sending began
   int sendResult_ = -1, receiveResult_ = -1;
+  bool callSkipped_ = false;  // the failure-handling mode went on without the library
   QString libraryFailure_;
 };
 

@@ -14,6 +14,7 @@
 #include "client/console/SendState.h"
 #include "client/db/Sql.h"
 #include "client/documents/EdiInfo.h"
+#include "client/documents/LivestockRequest.h"
 #include "common/Clock.h"
 #include "common/Messages.h"
 #include "common/Texts.h"
@@ -23,6 +24,7 @@ namespace {
 
 // "TO110 (대량입금, 기관 9000000001, 이체일 2024-05-17)"
 QString documentText(const documents::SentDocument& d) {
+  if (documents::isLivestockRequest(d)) return d.name + QStringLiteral(" (") + documents::kLivestockRequestName + u')';
   QString text = d.name + QStringLiteral(" (") + ediKindName(d.kind) + QStringLiteral(", 기관 ") + d.institution;
   if (d.transferDate.isValid()) text += QStringLiteral(", 이체일 ") + texts::isoDate(d.transferDate);
   return text + u')';
@@ -85,8 +87,12 @@ bool EdiConsole::settleInterruptedSend() {
   QList<documents::SentDocument> waiting;
   if (intent) {
     try {
-      for (const documents::SentDocument& d : intent->documents)
-        if (waitingRows(s_.connection, intent->generatedAt, d) > 0) waiting << d;
+      for (const documents::SentDocument& d : intent->documents) {
+        // The request waits as long as the send folder holds it; the batches by their rows.
+        const bool waits = documents::isLivestockRequest(d) ? documents::livestockRequestWaits(s_.folders.send, d)
+                                                            : waitingRows(s_.connection, intent->generatedAt, d) > 0;
+        if (waits) waiting << d;
+      }
     } catch (const db::DbError& e) {
       s_.log.log(e.message(), true);
       fail(QStringLiteral("지난 송신의 상태를 읽을 수 없어 송신하지 않았습니다."));
@@ -121,6 +127,7 @@ bool EdiConsole::settleInterruptedSend() {
     }
     for (const documents::SentDocument& d : arrived)
       s_.log.log(QStringLiteral("지난 송신 확인: %1 은행에 전달됨, 송신완료로 기록").arg(documentText(d)));
+    if (!removeDeliveredRequests(arrived)) return false;
   }
   for (const documents::SentDocument& d : missing)
     s_.log.log(QStringLiteral("지난 송신 확인: %1 은행에 전달되지 않음, 다시 송신").arg(documentText(d)));

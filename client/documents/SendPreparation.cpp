@@ -5,23 +5,13 @@
 
 #include "client/app/calendar/BusinessCalendar.h"
 #include "client/db/Sql.h"
+#include "client/documents/LivestockRequest.h"
 #include "client/documents/OutboundDocuments.h"
 #include "common/Clock.h"
 #include "common/Messages.h"
 
 namespace documents {
 namespace {
-
-// Every file of the send folder (its folders stay).
-void emptySendFolder(const QString& folder) {
-  const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-  for (const QFileInfo& info : files) {
-    QFile file(info.absoluteFilePath());
-    if (!file.remove())
-      throw GenerationError(QStringLiteral("송신 폴더의 파일 \"%1\"을 지울 수 없습니다.\r%2").arg(info.absoluteFilePath(),
-                                                                                                file.errorString()));
-  }
-}
 
 // Counts reported lines on their way to the caller's report.
 class CountingReport final : public EdiReport {
@@ -37,7 +27,23 @@ class CountingReport final : public EdiReport {
   EdiReport& next_;
 };
 
+void emptyOrThrow(const QString& folder) {
+  if (const std::optional<QString> why = emptySendFolder(folder)) throw GenerationError(*why);
+}
+
 }  // namespace
+
+std::optional<QString> emptySendFolder(const QString& folder) {
+  const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QFileInfo& info : files) {
+    // The request is not made from the tables again: it waits until a send delivers it.
+    if (info.fileName() == kLivestockFile) continue;
+    QFile file(info.absoluteFilePath());
+    if (!file.remove())
+      return QStringLiteral("송신 폴더의 파일 \"%1\"을 지울 수 없습니다.\r%2").arg(info.absoluteFilePath(), file.errorString());
+  }
+  return std::nullopt;
+}
 
 bool consentExchangeOn(db::Connection& connection) {
   const QVariant version = connection.scalar(QStringLiteral("SELECT SENDVERSION FROM BankCode WHERE Id = '11'"));
@@ -55,7 +61,7 @@ std::optional<QString> consentCutOff(db::Connection& connection, const Clock& cl
 }
 
 bool generateSendDocuments(OutboundRun& run, const Clock& clock, Messages& messages) {
-  emptySendFolder(run.sendFolder);
+  emptyOrThrow(run.sendFolder);
   // The generators report through a counter on the way to the caller's report.
   CountingReport counting(run.report);
   OutboundRun counted(run.connection, counting, run.generatedAt, run.sendFolder, run.loginId);
@@ -85,6 +91,8 @@ bool generateSendDocuments(OutboundRun& run, const Clock& clock, Messages& messa
     } catch (const db::DbError& e) {
       throw GenerationError(QStringLiteral("출금동의 송신 여부를 읽을 수 없습니다.\r") + e.message());
     }
+    // First, so that a request that cannot go stops the run before anything is stamped.
+    BuildLivestockRequest(counted);
     if (consent && held) messages.information(*held);
     if (consent && !held) build(BuildConsentDocuments);
     build(BuildDepositDocuments);
@@ -98,11 +106,8 @@ bool generateSendDocuments(OutboundRun& run, const Clock& clock, Messages& messa
     }
   } catch (const GenerationError&) {
     takeOver();
-    try {
-      emptySendFolder(run.sendFolder);
-    } catch (const GenerationError&) {
-      // The first failure is the one to show.
-    }
+    // The first failure is the one to show.
+    emptySendFolder(run.sendFolder);
     throw;
   }
   takeOver();

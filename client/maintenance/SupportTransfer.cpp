@@ -12,6 +12,7 @@
 #include "client/app/SoftwarePassword.h"
 #include "client/app/utilities/TesselApi.h"
 #include "client/documents/EnvelopeHeader.h"
+#include "client/documents/LivestockRequest.h"
 #include "client/maintenance/Backup.h"
 #include "client/maintenance/BackupNames.h"
 #include "client/maintenance/DataFiles.h"
@@ -33,6 +34,13 @@ struct CloseSteps {
     messages.closeWait();
     if (enableWindow) enableWindow(true);
   }
+};
+
+// A livestock-cooperative request waiting in the send folder is the user's: it comes back once
+// the transfer is over, however it ends.
+struct RequestPutBack {
+  const QString& sendFolder;
+  ~RequestPutBack() { documents::putBackLivestockRequest(sendFolder); }
 };
 
 }  // namespace
@@ -67,6 +75,10 @@ bool SupportTransfer::prepareSendFolder() {
   AppContext& c = s_.context;
   prepareLibraryFolders(c.registry, c.firm, c.folders);
   QDir().mkpath(c.folders.send);
+  if (const std::optional<QString> why = documents::keepLivestockRequestAside(c.folders.send)) {
+    c.messages.error(*why);
+    return false;
+  }
   if (files::countFiles(c.folders.send) > 0 && !files::deleteAllFiles(c.folders.send, c.messages)) return false;
   return true;
 }
@@ -83,6 +95,7 @@ bool SupportTransfer::sendDatabase() {
   bool sent = false;
   {
     CloseSteps closing{c.messages, &s_.data, s_.enableWindow};
+    const RequestPutBack putBack{c.folders.send};
     s_.data.closeConnection();
     if (!prepareSendFolder()) return false;
     // The send folder is taken as a hard disk whatever it lies on: one archive, no volumes.
@@ -108,6 +121,7 @@ bool SupportTransfer::sendFile() {
   bool sent = false;
   {
     CloseSteps closing{c.messages, nullptr, s_.enableWindow};
+    const RequestPutBack putBack{c.folders.send};
     const QString picked = c.choosers.openFile(QStringLiteral("보낼 파일 선택"), c.folders.program, QStringLiteral("모든 파일 (*.*)|*.*"));
     if (picked.isEmpty()) return false;
     c.messages.showWait(QStringLiteral("파일보내기 준비입니다."));

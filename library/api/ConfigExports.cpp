@@ -1,6 +1,8 @@
 #include "library/api/ConfigExports.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 #include "common/Cp949.h"
 #include "library/api/SessionExports.h"
@@ -97,37 +99,79 @@ int resultView(const QString& key, bool delivery, const Environment& env) {
   return 0;
 }
 
-int connectPpp(const QString& key, bool connect, const Environment& env) {
-  ExportCall call(key, env);
-  if (const int code = call.enter()) return code;
-  Notifier notifier(call.messages(), call.user().option(Option::Message));
-  if (!call.context().dialup.networkingAvailable()) {
-    notifier.notice(connect ? QStringLiteral("전화접속 네트워크가 설치되어 있지 않습니다.")
-                            : QStringLiteral("\"RASAPI32.DLL\"이 없습니다."));
-    return -666;
-  }
-  const std::optional<TransportSettings> transport = loadTransport(call.app(), true, call.user().scriptDir, notifier);
-  if (!transport) return -666;
-  // No window: the dial's status lines have nowhere to go; what the user must know is a notice.
-  protocol::ProtocolHooks quiet;
-  session::DialupLinks& links = call.links();
-  if (connect) {
-    QString error;
-    const int r = links.dialPpp(*transport, quiet, &error);
-    if (r != 0) {
-      notifier.notice(protocol::errorText(r, 0, error));
-      return r;
+namespace {
+
+// The results of ConnectPPP and DisconnectPPP.
+constexpr int kDialupNetworkingMissing = -666;
+constexpr int kPppSettingsIncomplete = -777;
+constexpr int kDialFailed = -888;
+constexpr int kOtherEntryConnected = -888;
+
+// What ConnectPPP and DisconnectPPP share: the common entry, the session log, the check for
+// dial-up networking.
+struct PppCall {
+  PppCall(const QString& key, const Environment& env) : call(key, env) {}
+  // 0 to go on, else the export's result.
+  int enter(const QString& missingText) {
+    if (const int code = call.enter()) return code;
+    log.open(folderPath(call.user().resultDir), call.today());
+    notifier.emplace(call.messages(), call.user().option(Option::Message), log.isOpen() ? &log : nullptr);
+    if (!call.context().dialup.networkingAvailable()) {
+      notifier->notice(missingText);
+      return kDialupNetworkingMissing;
     }
-    notifier.notice(QStringLiteral("PPP서버에 연결이 성공되었습니다."));
-    return 1;
+    return 0;
   }
+  ExportCall call;
+  SessionLog log;
+  std::optional<Notifier> notifier;
+};
+
+}  // namespace
+
+int connectPpp(const QString& key, int phonebookIndex, const Environment& env) {
+  PppCall p(key, env);
+  if (const int code = p.enter(QStringLiteral("전화접속 네트워크가 설치되어 있지 않습니다."))) return code;
+  const std::optional<TransportSettings> transport = loadTransport(
+      p.call.app(), true, p.call.user().scriptDir, *p.notifier, pppEntryOf(p.call.app(), phonebookIndex));
+  if (!transport) return kPppSettingsIncomplete;
+  // No window: the dial's status lines have nowhere to go; its outcome is a notice.
+  protocol::ProtocolHooks quiet;
+  QString error;
+  const int r = p.call.links().dialPpp(*transport, quiet, &error);
+  if (r == protocol::code::kDialupMissing) {
+    p.notifier->notice(QStringLiteral("전화접속 네트워크가 설치되어 있지 않습니다."));
+    return kDialupNetworkingMissing;
+  }
+  if (r != 0) {
+    p.notifier->notice(protocol::errorText(r, 0, error));
+    return kDialFailed;
+  }
+  p.notifier->notice(QStringLiteral("PPP서버에 연결이 성공되었습니다."));
+  return 1;
+}
+
+int disconnectPpp(const QString& key, int phonebookIndex, const Environment& env) {
+  PppCall p(key, env);
+  if (const int code = p.enter(QStringLiteral("\"RASAPI32.DLL\"이 없습니다."))) return code;
+  // Only the entry's name and phonebook are needed: a link is hung up even when other settings
+  // have gone missing since it was dialled.
+  const int entry = pppEntryOf(p.call.app(), phonebookIndex);
+  TransportSettings ours;
+  ours.pppEntry = entry;
+  // An index that names no entry: no link of it can be up.
+  if (entry >= 0 && entry < comm::kEntryCount) ours.entryName = comm::entryName(entry);
+  ours.phonebookPath = QDir(folderPath(p.call.user().scriptDir)).filePath(comm::phonebookFile(entry));
+  session::DialupLinks& links = p.call.links();
   const QString connected = links.pppConnection();
-  if (connected.isEmpty() || connected != QFileInfo(transport->phonebookPath).completeBaseName()) {
-    notifier.notice(QStringLiteral("연결된 PPP접속이 없습니다."));
-    return connected.isEmpty() ? 0 : -888;
+  if (connected.isEmpty() || connected != ours.entryName) {
+    p.notifier->notice(QStringLiteral("연결된 PPP접속이 없습니다."));
+    return connected.isEmpty() || ours.entryName.isEmpty() ? 0 : kOtherEntryConnected;
   }
+  protocol::ProtocolHooks quiet;
   links.hangUpPpp(quiet);
-  notifier.notice(QStringLiteral("PPP접속이 단절되었습니다."));
+  links.removePppEntry(ours);
+  p.notifier->notice(QStringLiteral("PPP접속이 단절되었습니다."));
   return 1;
 }
 

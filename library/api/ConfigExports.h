@@ -19,11 +19,16 @@ int getRegInfo(const QString& key, QByteArray* out, const Environment& env = {})
 int registryUpdate(const QString& key, QString* out, const Environment& env = {});
 int resultView(const QString& key, bool delivery, const Environment& env = {});
 
-// ConnectPPP and DisconnectPPP: the common entry; without dial-up networking its message and
-// -666, likewise when the PPP settings are incomplete. ConnectPPP dials the chosen entry (a link
-// already up is kept): 1 with "PPP서버에 연결이 성공되었습니다.", else the dial's code (-2033, -2091)
-// with its text. DisconnectPPP: 1 with "PPP접속이 단절되었습니다."; "연결된 PPP접속이 없습니다." with 0
-// when no link is up, with -888 when the link up is another entry's.
-int connectPpp(const QString& key, bool connect, const Environment& env = {});
+// ConnectPPP and DisconnectPPP, for the phonebook entry `phonebookIndex` names (negative: COMM
+// PPP-SCRIPT). Both pass the common entry; without dial-up networking they say so and return -666.
+// Messages also go to the session log.
+// ConnectPPP: incomplete PPP settings give their message and -777; the dial (a link already up
+// is used as it is) gives 1 with "PPP서버에 연결이 성공되었습니다.", or -888 with the last dial-up
+// error text. The link stays up for the sessions of this process after it.
+int connectPpp(const QString& key, int phonebookIndex, const Environment& env = {});
+// DisconnectPPP: 1 with "PPP접속이 단절되었습니다." after hanging up the entry's link and deleting
+// the entry from its phonebook; "연결된 PPP접속이 없습니다." with 0 when no link is up, with -888
+// when the link up is another entry's (it stays up).
+int disconnectPpp(const QString& key, int phonebookIndex, const Environment& env = {});
 
 }  // namespace tessel::api

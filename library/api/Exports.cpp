@@ -107,12 +107,12 @@ TESSEL32_API int SessionFailure(char* out, int capacity) {
   });
 }
 
-TESSEL32_API int ConnectPPP(const char* registryKey, int) {
-  return guarded("ConnectPPP", [&] { return connectPpp(keyText(registryKey), true); });
+TESSEL32_API int ConnectPPP(const char* registryKey, int phonebookIndex) {
+  return guarded("ConnectPPP", [&] { return connectPpp(keyText(registryKey), phonebookIndex); });
 }
 
-TESSEL32_API int DisconnectPPP(const char* registryKey, int) {
-  return guarded("DisconnectPPP", [&] { return connectPpp(keyText(registryKey), false); });
+TESSEL32_API int DisconnectPPP(const char* registryKey, int phonebookIndex) {
+  return guarded("DisconnectPPP", [&] { return disconnectPpp(keyText(registryKey), phonebookIndex); });
 }
 
 TESSEL32_API int RegistryUpdate(const char* registryKey, char* out) {

@@ -11,7 +11,7 @@
 namespace tessel {
 
 std::optional<TransportSettings> loadTransport(const TesselApp& app, bool ppp, const QString& scriptFolder,
-                                               Notifier& notifier) {
+                                               Notifier& notifier, std::optional<int> pppEntry) {
   const QString internetFirst = QStringLiteral("먼저 인터넷접속 설정을 확인하시기 바랍니다.");
   TransportSettings t;
   t.hostEntry = app.readInt(kComm, QStringLiteral("HOST-NAME"), -1);
@@ -29,7 +29,7 @@ std::optional<TransportSettings> loadTransport(const TesselApp& app, bool ppp, c
   t.timeoutSeconds = app.readString(kComm, QStringLiteral("HOST-TIMEOUT") + n, comm::kSessionTimeout).trimmed().toInt();
   if (!ppp) return t;
 
-  t.pppEntry = app.readInt(kComm, QStringLiteral("PPP-SCRIPT"), -1);
+  t.pppEntry = pppEntry ? *pppEntry : app.readInt(kComm, QStringLiteral("PPP-SCRIPT"), -1);
   if (t.pppEntry < 0 || t.pppEntry >= comm::kEntryCount) {
     notifier.notice(QStringLiteral("먼저 PPP접속 설정을 확인하시기 바랍니다."));
     return std::nullopt;
@@ -62,6 +62,10 @@ std::optional<TransportSettings> loadTransport(const TesselApp& app, bool ppp, c
     t.rasNumber = u',' + prefix + QStringLiteral(",,") + t.number;
   }
   return t;
+}
+
+int pppEntryOf(const TesselApp& app, int phonebookIndex) {
+  return phonebookIndex < 0 ? app.readInt(kComm, QStringLiteral("PPP-SCRIPT"), 0) : phonebookIndex;
 }
 
 }  // namespace tessel

@@ -30,8 +30,13 @@ struct TransportSettings {
 };
 
 // Reads the transport settings; on a gap shows the message through `notifier` and returns
-// nothing. `ppp` adds the dial-up part; `scriptFolder` is USERINFO SCRIPTDIR.
+// nothing. `ppp` adds the dial-up part; `scriptFolder` is USERINFO SCRIPTDIR; `pppEntry` is the
+// phonebook entry to use instead of COMM PPP-SCRIPT.
 std::optional<TransportSettings> loadTransport(const TesselApp& app, bool ppp, const QString& scriptFolder,
-                                               Notifier& notifier);
+                                               Notifier& notifier, std::optional<int> pppEntry = std::nullopt);
+
+// The phonebook entry a ConnectPPP or DisconnectPPP index names: a negative index means COMM
+// PPP-SCRIPT (0 when absent).
+int pppEntryOf(const TesselApp& app, int phonebookIndex);
 
 }  // namespace tessel

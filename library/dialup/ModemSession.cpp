@@ -79,8 +79,10 @@ int ModemLinks::dialPpp(const tessel::TransportSettings& settings, protocol::Pro
 
 QString ModemLinks::pppConnection() {
   rasdial::PppDaemon& link = pppLink();
-  return link.active() && link.poll() == rasdial::LinkState::Up ? link.stem() : QString();
+  return link.active() && link.poll() == rasdial::LinkState::Up ? link.name() : QString();
 }
+
+void ModemLinks::removePppEntry(const tessel::TransportSettings& settings) { PppDial::removeEntry(settings); }
 
 void ModemLinks::hangUpPpp(protocol::ProtocolHooks& hooks) {
   const QString dropped = PppDial(pppLink(), pppTimings_).hangUp();

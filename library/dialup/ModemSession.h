@@ -28,6 +28,7 @@ class ModemLinks : public session::DialupLinks {
   // A link that went down during the conversations is noted in the session log.
   void hangUpPpp(protocol::ProtocolHooks& hooks) override;
   QString pppConnection() override;
+  void removePppEntry(const tessel::TransportSettings& settings) override;
   session::ModemRun runModemSession(session::SessionDriver& session, const tessel::comm::ModemSettings& modem) override;
 
  private:

@@ -5,12 +5,14 @@
 #include <chrono>
 #include <thread>
 
+#include "library/dialup/Phonebook.h"
 #include "library/protocol/ProtocolErrors.h"
 
 namespace dialup {
 
 rasdial::PppDaemon& systemPppLink() {
-  static rasdial::PppDaemon link;
+  // TESSEL32_PPPD names another daemon program: a stand-in for trials on a machine without a modem.
+  static rasdial::PppDaemon link(qEnvironmentVariable("TESSEL32_PPPD", QStringLiteral("/usr/sbin/pppd")));
   return link;
 }
 
@@ -29,28 +31,43 @@ bool PppDial::wait(int milliseconds, protocol::ProtocolHooks& hooks) {
 
 int PppDial::dial(const tessel::TransportSettings& s, protocol::ProtocolHooks& hooks, QString* error) {
   if (!link_.available()) return protocol::code::kDialupMissing;
-  const QFileInfo phonebook(s.phonebookPath);
-  const QString stem = phonebook.completeBaseName();
-  if (link_.active() && link_.stem() == stem && link_.poll() == rasdial::LinkState::Up) {
+  // A link already up is used as it is, whichever entry dialled it.
+  if (link_.active() && link_.poll() == rasdial::LinkState::Up) {
     hooks.status(QStringLiteral("PPP서버에 연결성공"));
     return 0;
   }
 
-  rasdial::DialEntry entry;
-  entry.folder = phonebook.absolutePath();
-  entry.stem = stem;
-  entry.device = s.device.trimmed();
-  if (entry.device.isEmpty()) {
+  auto fail = [error](const QString& text) {
+    if (error) *error = text;
+    return protocol::code::kDialupError;
+  };
+  Phonebook phonebook(s.phonebookPath);
+  // The device set in the settings; else the one the entry names; else the first modem there is.
+  QString device = s.device.trimmed();
+  if (device.isEmpty())
+    if (const std::optional<PhonebookEntry> stored = phonebook.read(s.entryName)) device = stored->deviceName;
+  if (device.isEmpty()) {
     const QStringList devices = rasdial::modemDevices();
-    if (devices.isEmpty()) {
-      if (error) *error = QStringLiteral("설치된 모뎀장치가 존재하지 않습니다.");
-      return protocol::code::kDialupError;
-    }
-    entry.device = devices.front();
+    if (devices.isEmpty()) return fail(QStringLiteral("설치된 모뎀장치가 존재하지 않습니다."));
+    device = devices.front();
   }
-  entry.number = s.dialString;
+  QString why;
+  if (!phonebook.write(s.entryName, entryFor(s, device), &why)) return fail(why);
+  const std::optional<PhonebookEntry> stored = phonebook.read(s.entryName, &why);
+  if (!stored) return fail(why);
+
+  rasdial::DialEntry entry;
+  entry.name = s.entryName;
+  entry.device = stored->deviceName;
+  entry.number = stored->phoneNumber;
   entry.user = s.pppId;
   entry.password = s.pppPassword;
+  entry.compression = stored->softwareCompression;
+  entry.headerCompression = stored->ipHeaderCompression;
+  entry.defaultRoute = stored->remoteDefaultGateway;
+  // Name servers of its own: the peer's are not asked for. The entry's addresses are not put into
+  // the system's resolver: the sessions reach the EDI server by its address.
+  entry.peerNameServers = !stored->specificNameServers;
 
   QString last;
   for (int attempt = 1; attempt <= 3; ++attempt) {
@@ -94,6 +111,10 @@ int PppDial::dial(const tessel::TransportSettings& s, protocol::ProtocolHooks& h
   }
   if (error) *error = last;
   return protocol::code::kDialupError;
+}
+
+bool PppDial::removeEntry(const tessel::TransportSettings& settings) {
+  return Phonebook(settings.phonebookPath).remove(settings.entryName);
 }
 
 QString PppDial::hangUp() {

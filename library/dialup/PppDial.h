@@ -1,6 +1,7 @@
 #pragma once
 // The PPP dial of a TCP session and of ConnectPPP, over the PPP link of platform/rasdial: a link
-// already up for the entry is used as it is; otherwise up to three attempts, each reported as
+// already up is used as it is; otherwise the entry is written into its phonebook (Phonebook.h)
+// and dialled as it stands there, in up to three attempts, each reported as
 // status lines ("PPP접속을 준비중입니다. [번호:%s]", "PPP서버와 인증을 하고 있습니다.",
 // "PPP서버에 연결성공"), with the progress creeping to 90; a failed attempt shows its dial-up
 // error text, waits 3 seconds and says "PPP접속을 재시도중입니다."; a cancel hangs up (the caller says
@@ -36,6 +37,8 @@ class PppDial {
   int dial(const tessel::TransportSettings& settings, protocol::ProtocolHooks& hooks, QString* error);
   // Hangs up. When the link had gone down by itself before, its text (empty otherwise).
   QString hangUp();
+  // Deletes the settings' entry from its phonebook (the file stays).
+  static bool removeEntry(const tessel::TransportSettings& settings);
 
  private:
   bool wait(int milliseconds, protocol::ProtocolHooks& hooks);

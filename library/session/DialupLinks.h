@@ -44,10 +44,12 @@ class DialupLinks {
   // as it is). 0 connected; -2031 dial-up networking missing; -2033 dialling failed (the text in
   // `error`); -2091 the user cancelled the dialling.
   virtual int dialPpp(const tessel::TransportSettings& settings, protocol::ProtocolHooks& hooks, QString* error) = 0;
-  // Hangs up what dialPpp() dialled.
+  // Hangs up the PPP link (the one dialPpp() dialled or found up).
   virtual void hangUpPpp(protocol::ProtocolHooks& hooks) = 0;
-  // The phonebook entry (its file's stem, "edippp1") whose PPP link is up; empty when none is.
+  // The name of the phonebook entry whose PPP link is up ("타비르EDI"); empty when none is.
   virtual QString pppConnection() { return {}; }
+  // Deletes the settings' entry from its phonebook after the hang-up (the file stays).
+  virtual void removePppEntry(const tessel::TransportSettings& settings) { Q_UNUSED(settings); }
   // The modem script session of `session` (transport 2, or the fallback after a failed PPP dial).
   virtual ModemRun runModemSession(SessionDriver& session, const tessel::comm::ModemSettings& modem) = 0;
 };

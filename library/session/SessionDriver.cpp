@@ -240,7 +240,7 @@ SessionDriver::TcpEnd SessionDriver::tcpSession(bool ppp) {
     if (r != 0) {
       notifier_->notice(stopped("파일 송수신중지.", conversation));
       send_ = -1;
-      if (ppp) hangUpPpp(hooks);
+      if (ppp) hangUpPpp(hooks, *transport);
       return TcpEnd::Done;
     }
     outcome.sent = true;
@@ -279,14 +279,19 @@ SessionDriver::TcpEnd SessionDriver::tcpSession(bool ppp) {
     outcome.resultListOk = r == 0 || r == protocol::code::kNothingWaiting;
   }
 
-  if (ppp) hangUpPpp(hooks);
+  if (ppp) hangUpPpp(hooks, *transport);
   finish(outcome);
   return TcpEnd::Done;
 }
 
-void SessionDriver::hangUpPpp(protocol::ProtocolHooks& hooks) {
+void SessionDriver::hangUpPpp(protocol::ProtocolHooks& hooks, const tessel::TransportSettings& ours) {
   notifier_->status(QStringLiteral("PPP접속을 단절중입니다."));
-  setup_.links.hangUpPpp(hooks);
+  // A link another entry dialled (ConnectPPP) carried the session: its owner may still need it.
+  const QString connected = setup_.links.pppConnection();
+  const bool hangUp = connected.isEmpty() || connected == ours.entryName ||
+                      notifier_->confirm(QStringLiteral("[%1] 로 연결된 전화접속을 끊겠습니까?").arg(connected), true);
+  if (hangUp) setup_.links.hangUpPpp(hooks);
+  setup_.links.removePppEntry(ours);
 }
 
 void SessionDriver::modemSession() {

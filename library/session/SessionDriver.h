@@ -115,7 +115,7 @@ class SessionDriver final : public protocol::ProtocolHooks {
   QDateTime now() const;
   TcpEnd tcpSession(bool ppp);
   void modemSession();
-  void hangUpPpp(protocol::ProtocolHooks& hooks);
+  void hangUpPpp(protocol::ProtocolHooks& hooks, const tessel::TransportSettings& ours);
   bool pause(int milliseconds);
   protocol::ProtocolSettings protocolSettings(const tessel::TransportSettings& t) const;
   void showDeliveryResults();

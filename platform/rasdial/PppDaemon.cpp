@@ -1,11 +1,16 @@
 #include "platform/rasdial/PppDaemon.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
 #include <csignal>
 
 namespace rasdial {
@@ -22,6 +27,13 @@ QByteArray quoted(const QByteArray& word) {
   return out + '"';
 }
 
+// The word as the shell reads it back: single-quoted, a quote inside closed, escaped and reopened.
+QByteArray shellQuoted(const QByteArray& word) {
+  QByteArray out = "'";
+  for (const char c : word) out += c == '\'' ? QByteArray("'\\''") : QByteArray(1, c);
+  return out + '\'';
+}
+
 // What a modem accepts in a dial string; anything else could end the chat script's word and
 // smuggle in commands of its own.
 QString dialable(const QString& number) {
@@ -31,13 +43,35 @@ QString dialable(const QString& number) {
   return out;
 }
 
-bool writeFile(const QString& path, const QByteArray& content, QFileDevice::Permissions permissions) {
-  QFile::remove(path);
+bool writeFile(const QString& path, const QByteArray& content) {
   QFile f(path);
-  // Created with the final permissions before anything is written: the password is never in a
-  // file others may read, not even for a moment.
-  if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions)) return false;
+  if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
   return f.write(content) == content.size() && f.flush();
+}
+
+// An anonymous file in memory holding `content`, for its owner alone; -1 when none could be made.
+// It has no name on any disk and goes when the last process holding it ends.
+int memoryFile(const char* name, const QByteArray& content) {
+  const int fd = ::memfd_create(name, MFD_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::fchmod(fd, 0600) != 0 || ::write(fd, content.constData(), content.size()) != content.size()) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+const QString kWorkPrefix = QStringLiteral("fbtarn-ppp-");
+
+// Work folders of programs that are gone (killed while a link was up): the next dial removes them.
+void removeOrphanedWork() {
+  const QDir temp(QDir::tempPath());
+  for (const QFileInfo& d : temp.entryInfoList({kWorkPrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    bool ok = false;
+    const pid_t pid = d.fileName().mid(kWorkPrefix.size()).section(u'-', 0, 0).toInt(&ok);
+    if (!ok || pid <= 0 || d.ownerId() != ::geteuid()) continue;
+    if (::kill(pid, 0) != 0 && errno == ESRCH) QDir(d.filePath()).removeRecursively();
+  }
 }
 
 }  // namespace
@@ -95,14 +129,11 @@ bool PppDaemon::available() const {
   return f.isFile() && f.isExecutable();
 }
 
-QString PppDaemon::path(const char* suffix) const {
-  return QDir(entry_.folder).filePath(entry_.stem + QLatin1String(suffix));
-}
+QString PppDaemon::path(const char* name) const { return work_ ? work_->filePath(QLatin1String(name)) : QString(); }
 
-void PppDaemon::removeFiles() {
-  if (entry_.stem.isEmpty()) return;
-  for (const char* s : {".peer", ".secret", ".chat", ".chatlog"}) QFile::remove(path(s));
-}
+QString PppDaemon::workFolder() const { return work_ ? work_->path() : QString(); }
+
+void PppDaemon::removeFiles() { work_.reset(); }
 
 bool PppDaemon::dial(const DialEntry& entry) {
   hangUp();
@@ -126,22 +157,31 @@ bool PppDaemon::dial(const DialEntry& entry) {
     return false;
   }
 
+  removeOrphanedWork();
+  work_ = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(kWorkPrefix + QString::number(::getpid()) +
+                                                                          QStringLiteral("-XXXXXX")));
   const QByteArray chat =
       "ABORT BUSY\nABORT \"NO CARRIER\"\nABORT \"NO DIALTONE\"\nABORT \"NO DIAL TONE\"\nABORT \"NO ANSWER\"\n"
       "ABORT ERROR\nTIMEOUT 10\n\"\" AT\nOK ATDT" + number.toLatin1() + "\nTIMEOUT 90\nCONNECT \"\"\n";
-  const QByteArray connect = chatProgram_.toLocal8Bit() + " -v -s -f " + QFile::encodeName(path(".chat")) + " 2>>" +
-                             QFile::encodeName(path(".chatlog"));
-  const QByteArray peer = "# One dial of the EDI server's PPP entry; removed at the hang-up.\n" +
-                          QFile::encodeName(entry.device) + "\n" + QByteArray::number(entry.speed) +
-                          "\nmodem\nnodetach\nnoauth\nnoipdefault\ndefaultroute\nmaxfail 1\n"
-                          "lcp-echo-interval 10\nlcp-echo-failure 3\nuser " + quoted(entry.user) +
-                          "\nconnect " + quoted(connect) + "\n";
-  const QByteArray secret = "password " + quoted(entry.password) + "\n";
-  const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-  if (!QDir().mkpath(entry.folder) || !writeFile(path(".secret"), secret, ownerOnly) ||
-      !writeFile(path(".peer"), peer, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther) ||
-      !writeFile(path(".chat"), chat, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther) ||
-      !writeFile(path(".chatlog"), QByteArray(), ownerOnly)) {
+  if (!work_->isValid() || !writeFile(path("chat"), chat) || !writeFile(path("chatlog"), QByteArray())) {
+    removeFiles();
+    error_ = 8;
+    return false;
+  }
+  const QByteArray connect = shellQuoted(QFile::encodeName(chatProgram_)) + " -v -s -f " +
+                             shellQuoted(QFile::encodeName(path("chat"))) + " 2>>" +
+                             shellQuoted(QFile::encodeName(path("chatlog")));
+  QByteArray peer = QFile::encodeName(entry.device) + "\n" + QByteArray::number(entry.speed) +
+                    "\nmodem\nnodetach\nnoauth\nnoipdefault\nmaxfail 1\nlcp-echo-interval 10\nlcp-echo-failure 3\n";
+  if (entry.defaultRoute) peer += "defaultroute\n";
+  if (entry.peerNameServers) peer += "usepeerdns\n";
+  if (!entry.compression) peer += "noccp\n";
+  if (!entry.headerCompression) peer += "novj\n";
+  peer += "user " + quoted(entry.user) + "\nconnect " + quoted(connect) + "\n";
+  const int peerFd = memoryFile("ppp-options", peer);
+  const int secretFd = peerFd < 0 ? -1 : memoryFile("ppp-secret", "password " + quoted(entry.password) + "\n");
+  if (secretFd < 0) {
+    if (peerFd >= 0) ::close(peerFd);
     removeFiles();
     error_ = 8;
     return false;
@@ -149,10 +189,19 @@ bool PppDaemon::dial(const DialEntry& entry) {
 
   process_ = std::make_unique<QProcess>();
   process_->setProcessChannelMode(QProcess::MergedChannels);
-  // The daemon goes when this program goes, however it ends: no link stays up behind it.
-  process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-  process_->start(program_, {QStringLiteral("file"), path(".peer"), QStringLiteral("file"), path(".secret")});
-  if (!process_->waitForStarted(5000)) {
+  // The daemon goes when this program goes, however it ends: no link stays up behind it. It reads
+  // its options and the password through its own descriptors of the two memory files.
+  process_->setChildProcessModifier([peerFd, secretFd] {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    ::fcntl(peerFd, F_SETFD, 0);
+    ::fcntl(secretFd, F_SETFD, 0);
+  });
+  auto descriptor = [](int fd) { return QStringLiteral("/proc/self/fd/%1").arg(fd); };
+  process_->start(program_, {QStringLiteral("file"), descriptor(peerFd), QStringLiteral("file"), descriptor(secretFd)});
+  const bool started = process_->waitForStarted(5000);
+  ::close(peerFd);
+  ::close(secretFd);
+  if (!started) {
     process_.reset();
     removeFiles();
     error_ = error::kDaemonFailed;
@@ -192,7 +241,7 @@ LinkState PppDaemon::poll() {
 void PppDaemon::finished() {
   readLines();
   const int code = process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : 5;
-  QFile chatLog(path(".chatlog"));
+  QFile chatLog(path("chatlog"));
   const QByteArray chat = chatLog.open(QIODevice::ReadOnly) ? chatLog.readAll() : QByteArray();
   for (const QByteArray& line : chat.split('\n'))
     if (!line.trimmed().isEmpty()) log_ << QStringLiteral("chat: ") + QString::fromLocal8Bit(line.trimmed());

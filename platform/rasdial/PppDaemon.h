@@ -1,9 +1,12 @@
 #pragma once
-// One PPP link dialled by the system's PPP daemon. dial() writes the entry's files (the daemon's
-// options with the device, the number's chat script and the user; the password in a file of its
-// own that only its owner may read) and starts the daemon in the foreground; poll() reads what the
-// daemon logs and says how far the link is; hangUp() ends the daemon (TERM, then KILL) and
-// removes the files, so that no daemon and no password outlive the link.
+// One PPP link dialled by the system's PPP daemon. dial() hands the daemon its options (the
+// device, the user, the link options) and the password in two anonymous in-memory files that only
+// this program and the daemon can open and that vanish with them; the number's chat script and
+// the chat's log go to a private temporary folder. The daemon runs in the foreground; poll() reads
+// what it logs and says how far the link is; hangUp() ends the daemon (TERM, then KILL) and
+// removes the folder. Nothing of a link outlives it, whatever way this program ends: the password
+// never reaches a disk, the daemon dies with the program, and a folder left by a program killed
+// outright is removed by the next dial.
 //
 // Failures are dial-up error codes (600..755) with texts of their own (errorText()): the line is
 // busy, no carrier, no dial tone, no answer, the user or password refused, the link dropped, the
@@ -13,6 +16,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace rasdial {
@@ -40,12 +44,14 @@ QString errorText(int code);
 QStringList modemDevices();
 
 struct DialEntry {
-  QString folder;      // where the entry's files go (the script folder)
-  QString stem;        // file name stem: "<stem>.peer", "<stem>.secret", "<stem>.chat", "<stem>.chatlog"
+  QString name;        // the phonebook entry's name: which link this is
   QString device;      // the modem's serial device
   int speed = 115200;
   QString number;      // the number as dialled
   QByteArray user, password;
+  // Link options: compression of the data and of the IP headers, the default route over the
+  // link, the peer's name servers.
+  bool compression = true, headerCompression = true, defaultRoute = true, peerNameServers = false;
 };
 
 enum class LinkState { Idle, Dialling, Authenticating, Up, Failed };
@@ -70,21 +76,25 @@ class PppDaemon {
   int error() const { return error_; }
   // The daemon's log lines so far.
   const QStringList& log() const { return log_; }
-  // Whether a link is up (or being dialled) for `stem`.
+  // Whether a link is up (or being dialled).
   bool active() const { return process_ != nullptr; }
-  QString stem() const { return entry_.stem; }
+  // The entry of the link up or being dialled.
+  QString name() const { return entry_.name; }
+  // The folder that holds the chat script and its log while a link is dialled (empty otherwise).
+  QString workFolder() const;
   // Ends the daemon and removes the entry's files. Nothing happens without a daemon.
   void hangUp(int graceMilliseconds = 3000);
 
  private:
   void readLines();
   void finished();
-  QString path(const char* suffix) const;
+  QString path(const char* name) const;
   void removeFiles();
 
   QString program_, chatProgram_;
   DialEntry entry_;
   std::unique_ptr<QProcess> process_;
+  std::unique_ptr<QTemporaryDir> work_;
   QByteArray pending_;
   QStringList log_;
   LinkState state_ = LinkState::Idle;

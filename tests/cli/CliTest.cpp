@@ -64,7 +64,8 @@ TEST(Cli, UsageErrorsExitWithTwo) {
   for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("nosuch")},
                                   QStringList{QStringLiteral("reg"), QStringLiteral("set"), kKey, QStringLiteral("X"), QStringLiteral("float:1")},
                                   QStringList{QStringLiteral("reg"), QStringLiteral("set"), kKey, QStringLiteral("X"), QStringLiteral("hex:abc")},
-                                  QStringList{QStringLiteral("--home")}}) {
+                                  QStringList{QStringLiteral("--home")},
+                                  QStringList{QStringLiteral("livestock"), QStringLiteral("convert")}}) {
     const CliRun r = runFbtarnCli(args);
     EXPECT_EQ(r.code, 2) << args.join(u' ').toStdString();
     EXPECT_FALSE(r.err.isEmpty());

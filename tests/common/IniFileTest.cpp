@@ -48,6 +48,19 @@ TEST(IniFile, MatchesWithoutCaseAndKeepsEverythingElse) {
             "; keep me\r\n[general]\r\nKONTRACHECK=1\r\nodd=\xFF\xFF\r\nNotice=n\r\n\r\n[Bmps]\r\nMain=Main_Sea.bmp\r\n");
 }
 
+TEST(IniFile, DeletingASectionTakesItsLinesAndItsSeparatorOnly) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("a.pbk"));
+  writeAll(path, "; head\r\n[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n\r\n[C]\r\nz=3\r\n");
+  IniFile ini(path);
+  ASSERT_TRUE(ini.deleteSection(QStringLiteral("b")));
+  EXPECT_EQ(readAll(path), "; head\r\n[A]\r\nx=1\r\n\r\n[C]\r\nz=3\r\n");
+  ASSERT_TRUE(ini.deleteSection(QStringLiteral("C")));
+  EXPECT_EQ(readAll(path), "; head\r\n[A]\r\nx=1\r\n");
+  EXPECT_TRUE(ini.deleteSection(QStringLiteral("missing")));
+  EXPECT_EQ(readAll(path), "; head\r\n[A]\r\nx=1\r\n");
+}
+
 TEST(IniFile, RefusesWhatItCannotStoreAndLeavesTheFileAlone) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("a.ini"));

@@ -142,13 +142,20 @@ TEST_F(ModemRoad, AFailedPppDialFallsBackToTheModem) {
   registry.setString(comm, QStringLiteral("PPP-NUM0"), QStringLiteral("01435"));
   registry.setString(comm, QStringLiteral("PPP-ID0"), tessel::pppScramble("mafe"));
   registry.setString(comm, QStringLiteral("PPP-PWD0"), tessel::pppScramble("tanrimes"));
+  registry.setString(comm, QStringLiteral("MODEM-DEVICE"), QStringLiteral("/dev/ttyS0"));
   registry.setInteger(app::kUserInfoKey, QStringLiteral("TRYMODEMCHECK"), 1);
-  QFile phonebook(folders_.script + QStringLiteral("edippp1.pbk"));
-  ASSERT_TRUE(phonebook.open(QIODevice::WriteOnly));
-  phonebook.close();
+  // The PPP server never answers with a carrier (a stand-in daemon, FakePppd.cpp); the phonebook
+  // is the one the client installed.
+  QTemporaryDir state;
+  qputenv("TESSEL32_PPPD", (binFolder() + QStringLiteral("/fake_pppd")).toLocal8Bit());
+  qputenv("FAKE_PPPD_STATE", state.filePath(QStringLiteral("n")).toLocal8Bit());
+  qputenv("FAKE_PPPD_MODES", "nocarrier");
 
-  ASSERT_TRUE(sendOneBatch());
+  const bool sent = sendOneBatch();
+  for (const char* v : {"TESSEL32_PPPD", "FAKE_PPPD_STATE", "FAKE_PPPD_MODES"}) qunsetenv(v);
+  ASSERT_TRUE(sent);
   const std::string log = sessionLog();
+  EXPECT_NE(log.find("캐리어를 감지하지 못했습니다. [Code=679] RasDial()"), std::string::npos) << log;
   EXPECT_NE(log.find("PPP접속 실패로 모뎀접속을 시도합니다."), std::string::npos) << log;
   EXPECT_EQ(rows("SELECT State FROM Tong1"), QStringList{"2"});
 }

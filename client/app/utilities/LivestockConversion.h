@@ -18,8 +18,9 @@ namespace utilities {
 inline const QString kLivestockBank = QStringLiteral("16");
 
 // One line of the answer: positions 4-16 the old account, 33-34 the new bank code, and the new
-// account at 20-31 for bank "11", else at 18-31 (positions counted from 1). None for a line too
-// short to hold them.
+// account at 20-31 for bank "11", else at 18-31 (positions counted from 1). None for a damaged
+// line: too short, characters outside ASCII or text after position 34, an old account of other
+// than digits and hyphens, a new account or bank code of other than digits.
 struct LivestockAnswer {
   QString oldAccount;
   QString bankCode;
@@ -32,7 +33,8 @@ std::optional<LivestockAnswer> parseLivestockAnswer(const QString& line);
 int requestLivestockConversion(Messages& messages, db::Connection& connection, const QString& programFolder);
 
 // "축협->가온계좌로 변환": applies Recv/Convert in one transaction and says how many details
-// changed; says so when the answer is not there. The number of details changed, none on failure.
+// changed; says so when the answer is not there. A file with a damaged line changes nothing and
+// names the line. The number of details changed, none on failure.
 std::optional<int> applyLivestockAnswer(Messages& messages, db::Connection& connection, const QString& programFolder);
 
 }  // namespace utilities

@@ -56,9 +56,7 @@ int BankLibrary::sendFiles() {
       refusals << QStringLiteral("%1: unknown").arg(QString::fromLatin1(document));
       continue;
     }
-    const van::bank::Answer a = route->kind == van::bank::Kind::Consent
-                                    ? van::bank::answerConsent(body)
-                                    : van::bank::answerTransfer(body, route->kind, route->parentAccount);
+    const van::bank::Answer a = van::bank::answerDocument(*route, body);
     if (!a.ok) {
       refusals << QStringLiteral("%1: %2 %3").arg(QString::fromLatin1(document), a.refusal, a.detail);
       continue;
@@ -66,9 +64,17 @@ int BankLibrary::sendFiles() {
     waiting_ << qMakePair(QString::fromLatin1(route->inbound), a.body);
     history_ << waiting_.back();
   }
-  // Sent files are deleted, as the library does with its delete option.
-  for (const QString& name : names) QFile::remove(send_ + name);
+  // Sent files are deleted, as the library does with its delete option once the send is
+  // complete.
+  if (!breakAfterUpload)
+    for (const QString& name : names) QFile::remove(send_ + name);
   return static_cast<int>(names.size());
+}
+
+QStringList listTexts(const console::EdiList& list) {
+  QStringList out;
+  for (const TEdiInfo& line : list.lines()) out << console::EdiList::cells(line).join(u'|');
+  return out;
 }
 
 int BankLibrary::deliver(const QList<QPair<QString, QByteArray>>& answers) {

@@ -78,6 +78,9 @@ class ScriptedPreview final : public console::ConsentPreview {
 
 using Row = QList<QPair<QString, QVariant>>;
 
+// The console list's lines as its cells joined by '|'.
+QStringList listTexts(const console::EdiList& list);
+
 class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override;

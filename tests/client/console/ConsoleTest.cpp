@@ -18,12 +18,6 @@ using console::Mode;
 
 namespace {
 
-QStringList texts(const console::EdiList& list) {
-  QStringList out;
-  for (const TEdiInfo& line : list.lines()) out << console::EdiList::cells(line).join(u'|');
-  return out;
-}
-
 // Which of send, cancel and close are visible ("S", "C", "X"), lower case when disabled.
 QString buttons(const ConsoleView& v) {
   QString out;
@@ -81,7 +75,7 @@ TEST(ConsoleList, CellsCounterAndLogLines) {
   list.addLine(TEdiInfo{1, QStringLiteral("가온상사"), QStringLiteral("TO110"), 1234, 56789000});
   list.addLine(TEdiInfo{7, QStringLiteral("  "), QStringLiteral("RG110"), 3, 0});
   list.addLine(TEdiInfo{9, QStringLiteral("기타"), QString(), 0, -5});
-  EXPECT_EQ(texts(list), (QStringList{"가온상사|대량입금|TO110|1,234|\\56,789,000", "알수없음|출금동의신청|RG110|3|",
+  EXPECT_EQ(listTexts(list), (QStringList{"가온상사|대량입금|TO110|1,234|\\56,789,000", "알수없음|출금동의신청|RG110|3|",
                                       "기타|알수없음||0|"}));
   EXPECT_EQ(list.counterText(-1), QStringLiteral("1 / 3"));
   EXPECT_EQ(list.counterText(1), QStringLiteral("2 / 3"));
@@ -95,7 +89,7 @@ TEST_F(ConsoleTest, DepositBatchGoesFromWaitingToSentToReceived) {
   EXPECT_EQ(send->view().caption, QStringLiteral("송신"));
   send->start();
   EXPECT_EQ(send->view().listTitle, QStringLiteral("송신 자료 내역 : "));
-  EXPECT_EQ(texts(send->list()), QStringList{"가온데모상사|대량입금|TO110|3|\\3,000,000"});
+  EXPECT_EQ(listTexts(send->list()), QStringList{"가온데모상사|대량입금|TO110|3|\\3,000,000"});
   EXPECT_EQ(send->view().message, QStringLiteral("\"송신\" 버튼을 누르세요."));
   EXPECT_EQ(send->view().sendCaption, QStringLiteral(" 송 신"));
   EXPECT_EQ(buttons(send->view()), QStringLiteral("SC"));
@@ -125,7 +119,7 @@ TEST_F(ConsoleTest, DepositBatchGoesFromWaitingToSentToReceived) {
   EXPECT_FALSE(receive->failed());
   EXPECT_EQ(receive->view().listTitle, QStringLiteral("수신 자료 내역 : "));
   EXPECT_EQ(receive->view().message, QStringLiteral("수신된 자료의 처리가 완료되었습니다."));
-  EXPECT_EQ(texts(receive->list()), QStringList{"가온데모상사|대량입금|TI110|3|\\3,000,000"});
+  EXPECT_EQ(listTexts(receive->list()), QStringList{"가온데모상사|대량입금|TI110|3|\\3,000,000"});
   // The bank refused the account ending in 9; the header's totals count the two others.
   EXPECT_EQ(rows("SELECT BankNo, State, IcheYebu, ResultID4, Rdate FROM Tong2 ORDER BY DataNo"),
             (QStringList{"30100000011|3|Y|0000|2024-05-16", "30100000029|3|N|0101|2024-05-16",
@@ -146,7 +140,7 @@ TEST_F(ConsoleTest, SendAndReceiveInOneCall) {
   EXPECT_EQ(bank_->calls, (QStringList{"ResultReceiveNoDlg", "SendReceive"}));
   EXPECT_TRUE(c->sent() && c->received());
   EXPECT_EQ(c->view().message, QStringLiteral("수신된 자료의 처리가 완료되었습니다."));
-  EXPECT_EQ(texts(c->list()), QStringList{"가온데모상사|대량입금|TI110|2|\\2,000,000"});
+  EXPECT_EQ(listTexts(c->list()), QStringList{"가온데모상사|대량입금|TI110|2|\\2,000,000"});
   EXPECT_EQ(rows("SELECT State, E1JunNo FROM Tong1"), QStringList{"3|1"});
   EXPECT_EQ(logLines(), (QStringList{"송수신, 가온데모상사, 대량입금, TO110, 2, \\2,000,000",
                                      "송수신, 가온데모상사, 대량입금, TI110, 2, \\2,000,000"}));
@@ -215,7 +209,7 @@ TEST_F(ConsoleTest, TransferDatesMoreThanSixDaysAheadAreWarnedAbout) {
   auto goesOn = console(Mode::Send);
   goesOn->start();
   EXPECT_TRUE(goesOn->prepared());
-  EXPECT_EQ(texts(goesOn->list()).size(), 2);
+  EXPECT_EQ(listTexts(goesOn->list()).size(), 2);
 }
 
 TEST_F(ConsoleTest, BatchesSentBeforeForTheSameDateAreWarnedAbout) {
@@ -284,7 +278,7 @@ TEST_F(ConsoleTest, ConsentRowsAdvanceOnlyWhenTheySend) {
   consentRow("9999999999", "30100000037", "P3", 0);
   auto c = console(Mode::Send);
   c->start();
-  EXPECT_EQ(texts(c->list()), (QStringList{"대량출금-가온데모상사|출금동의신청|RG110|1|", "아파트-가온데모상사|출금동의신청|RG110|1|"}));
+  EXPECT_EQ(listTexts(c->list()), (QStringList{"대량출금-가온데모상사|출금동의신청|RG110|1|", "아파트-가온데모상사|출금동의신청|RG110|1|"}));
   EXPECT_EQ(messages_.texts(QStringLiteral("information")).size(), 1);  // the unknown institution
   c->pressSend();
   EXPECT_EQ(rows("SELECT Giganid, Status FROM TongRegister ORDER BY Giganid"),
@@ -306,7 +300,7 @@ TEST_F(ConsoleTest, ConsentRowsAdvanceOnlyWhenTheySend) {
   late->start();
   EXPECT_EQ(messages_.texts(QStringLiteral("information")).front(),
             QStringLiteral("출금동의 데이타가 존재 합니다. \r\n가온은 당일 출금동의 신청시 18시까지 가능하므로,\r\n평일 18시 이전에 재송신하세요"));
-  EXPECT_EQ(texts(late->list()), QStringList{"가온데모상사|대량입금|TO110|1|\\1,000,000"});
+  EXPECT_EQ(listTexts(late->list()), QStringList{"가온데모상사|대량입금|TO110|1|\\1,000,000"});
   late->pressSend();
   EXPECT_EQ(rows("SELECT Status FROM TongRegister WHERE NapbuNO = 'P4' UNION ALL SELECT State FROM Tong1"),
             (QStringList{"0", "2"}));
@@ -685,7 +679,7 @@ TEST_F(ConsoleTest, AKindThatCannotBeMadeStopsAloneAndTheOthersGo) {
   auto c = console(Mode::Send);
   c->start();
   ASSERT_TRUE(c->prepared());
-  EXPECT_EQ(texts(c->list()), (QStringList{"대량출금-가온데모상사|출금동의신청|RG110|1|", "가온데모상사|대량출금|TO210|1|\\1,000,000",
+  EXPECT_EQ(listTexts(c->list()), (QStringList{"대량출금-가온데모상사|출금동의신청|RG110|1|", "가온데모상사|대량출금|TO210|1|\\1,000,000",
                                            "가온데모상사|아파트뱅킹|AP110|1|\\1,000,000"}));
   ASSERT_EQ(c->heldBack().size(), 1);
   EXPECT_TRUE(c->heldBack().front().contains(QStringLiteral("기관코드 \"9999999999\"의 이용기관 정보가 없어")));

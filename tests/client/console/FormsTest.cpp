@@ -17,6 +17,7 @@
 #include "client/consent/RegisterPreview.h"
 #include "client/consent/forms/TfmRegisterPreview.h"
 #include "client/console/forms/ConsoleDialogs.h"
+#include "client/app/utilities/LivestockConversion.h"
 #include "client/console/forms/TfmEdi.h"
 #include "platform/registry/Registry.h"
 #include "platform/shell/Shell.h"
@@ -107,6 +108,31 @@ TEST_F(ConsoleForms, TheRoadOnScreen) {
   EXPECT_EQ(failed.grid()->rowCount(), 0);
   EXPECT_EQ(failed.counter()->text(), QStringLiteral("자료 없음"));
   picture(failed, QStringLiteral("TfmEdi-receive-failed.png"));
+}
+
+TEST_F(ConsoleForms, TheLivestockRequestAndItsAnswerOnScreen) {
+  apartmentBatch(tomorrow(), {"3011234567890"});
+  exec("UPDATE Apt2 SET BankCode = '16'");
+  messages_.answer(MsgButton::Ok);
+  ASSERT_EQ(utilities::requestLivestockConversion(messages_, connection(), folders_.program), 1);
+  preview_.answers = {true};
+  auto logic = console(Mode::Send);
+  TfmEdi form(*logic);
+  form.show();
+  QTRY_VERIFY(form.started() && logic->prepared());
+  ASSERT_EQ(form.grid()->rowCount(), 2);
+  EXPECT_EQ(row(form.grid(), 0), (QStringList{"축협계좌 변환 요청", "아파트뱅킹", "CONVRQ", "1", ""}));
+  picture(form, QStringLiteral("TfmEdi-livestock-request.png"));
+  QTest::mouseClick(form.sendButton(), Qt::LeftButton);
+  EXPECT_EQ(form.messageLine()->text(), QStringLiteral("송신 성공."));
+
+  auto receiving = console(Mode::Receive);
+  TfmEdi received(*receiving);
+  received.show();
+  QTRY_VERIFY(receiving->received());
+  ASSERT_EQ(received.grid()->rowCount(), 2);
+  EXPECT_EQ(row(received.grid(), 0), (QStringList{"축협계좌 변환 결과", "아파트뱅킹", "CONVRT", "1", ""}));
+  picture(received, QStringLiteral("TfmEdi-livestock-answer.png"));
 }
 
 TEST_F(ConsoleForms, PayersWithoutConsentDialog) {

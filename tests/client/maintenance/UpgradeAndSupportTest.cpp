@@ -190,6 +190,10 @@ TEST_F(SupportTest, AFileGoesToTheHelpDeskAsFntxtAlone) {
   for (int i = 0; i < body.size(); ++i) body[i] = char(i * 7);
   writeBytes(home_.program() + QStringLiteral("error.bin"), body);
   writeBytes(folders_.program + QStringLiteral("Send/TO110"), "a leftover outbound document");
+  // A livestock-cooperative request waiting for the next send is the user's: it neither goes
+  // to the help desk nor is lost.
+  const QByteArray request = "D163011234567890\r\n";
+  writeBytes(folders_.program + QStringLiteral("Send/Convert"), request);
   messages_.answerYes().enter(QString());
   choosers_.choose(home_.program() + QStringLiteral("error.bin"));
   api_.result = 1;
@@ -204,6 +208,7 @@ TEST_F(SupportTest, AFileGoesToTheHelpDeskAsFntxtAlone) {
   // The ten-character sender cuts the longer login ID.
   EXPECT_EQ(document.left(63), QByteArray("<<NEHEAD>>1B0000001234          GAONSANGSAFNTXT 001HELP005   \r\n"));
   EXPECT_EQ(document.mid(63), body);
+  EXPECT_EQ(sendDocument(QStringLiteral("Convert")), request);
   EXPECT_EQ(window_, (QList<bool>{false, true}));
 }
 

@@ -286,6 +286,8 @@ TEST_F(TesselApiDialogs, ConfigurationExportsWithoutWindows) {
 
   // COM-TYPE 5 is no transport: the session window runs nothing and the result stays -999.
   EXPECT_EQ(sendSession("FbTarn.exe", env()), kNotReached);
-  EXPECT_EQ(connectPpp("FbTarn.exe", false, env()), -666);
+  // Without any PPP settings there is no link of ours to hang up (ConnectPPP's own paths are in
+  // PppExportsTest.cpp).
+  EXPECT_EQ(disconnectPpp("FbTarn.exe", -1, env()), 0);
   EXPECT_TRUE(read(result() + "/20081105.log").size() > 0);
 }

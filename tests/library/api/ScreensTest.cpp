@@ -92,3 +92,32 @@ TEST_F(TesselApiScreens, EveryDialog) {
   EXPECT_EQ(messages.log(), QStringList({"information: 전화접속 네트워크가 설정되어 있지 않습니다.\n먼저 전화접속 네트워크를 설치하시기 바랍니다."}))
       << "only the PPP setup has something to say here";
 }
+
+// PPP chosen on a machine with a modem: the environment line names the entry, its number and
+// host; the PPP setup offers 모뎀셋팅, and the device choice lists the modem.
+TEST_F(TesselApiScreens, PppChosenWithAModem) {
+  class OneModem final : public Dialup {
+   public:
+    bool networkingAvailable() const override { return true; }
+    QStringList modemDevices() const override { return {"/dev/ttyS0"}; }
+    std::optional<int> searchModem(const comm::ModemSettings&, const std::function<void(const QString&)>&) override {
+      return std::nullopt;
+    }
+  } modem;
+  app.writeString(kUserInfo, "LOGINID", "EDI0001");
+  app.writeString(kUserInfo, "SCRIPTDIR", "/home/clerk/FbTarn/Script");
+  app.writeInt(kUserInfo, "TRYMODEMCHECK", 1);
+  app.writeInt(kComm, "COM-TYPE", 1);
+  app.writeInt(kComm, "HOST-NAME", 0);
+  app.writeInt(kComm, "PPP-SCRIPT", 0);
+  app.writeString(kComm, "PPP-NUM0", "01435");
+  app.writeString(kComm, "MODEM-DEVICE", "/dev/ttyS0");
+  DialogContext context{app, messages, modem};
+  TdlgEnvSetup env(context);
+  grab(env, "env-setup-ppp");
+  TdlgPppSetup ppp(context);
+  grab(ppp, "ppp-setup-modem");
+  TdlgModemDevice device(context);
+  grab(device, "modem-device-one");
+  EXPECT_EQ(messages.log(), QStringList()) << "nothing is missing";
+}

@@ -456,7 +456,7 @@ TEST_F(SessionDriverTest, PppDialOverTheDaemon) {
   // The modem the fallback tries is not there.
   alpha.app.writeString(kComm, "PORT", "COM1");
   alpha.app.writeString(kComm, "PORT-DEVICE1", home.path("no-such-tty"));
-  write(alpha.dir("Script") + "/edippp1.pbk", "[타비르EDI]\r\n");
+  write(alpha.dir("Script") + "/edippp1.pbk", "");
   QTemporaryDir state;
   qputenv("FAKE_PPPD_STATE", state.filePath("n").toLocal8Bit());
   rasdial::PppDaemon daemon(binFolder() + "/fake_pppd");
@@ -508,6 +508,57 @@ TEST_F(SessionDriverTest, PppDialOverTheDaemon) {
   EXPECT_FALSE(daemon.active()) << "no daemon is left running";
   EXPECT_TRUE(daemon.log().contains("Terminating on signal 15"));
   EXPECT_EQ(QDir(alpha.dir("Script")).entryList(QDir::Files), QStringList{"edippp1.pbk"});
+  EXPECT_EQ(read(alpha.dir("Script") + "/edippp1.pbk"), QByteArray()) << "the entry is deleted at the hang-up";
+  for (const char* v : {"FAKE_PPPD_STATE", "FAKE_PPPD_MODES"}) qunsetenv(v);
+}
+
+// A link another entry dialled (ConnectPPP) carries the session as it is; at the end the user
+// decides whether it goes: No keeps it, Yes hangs it up, nobody attending keeps it.
+TEST_F(SessionDriverTest, ALinkOfAnotherEntryIsHungUpOnlyWhenTheUserSaysSo) {
+  User alpha(registry, home.path("users"), "ALPHA01", "alpha", server.port());
+  usePpp(alpha);
+  write(alpha.dir("Script") + "/edippp1.pbk", "");
+  QTemporaryDir state;
+  qputenv("FAKE_PPPD_STATE", state.filePath("n").toLocal8Bit());
+  qputenv("FAKE_PPPD_MODES", "up,up,busy");
+  rasdial::PppDaemon daemon(binFolder() + "/fake_pppd");
+  dialup::ModemLinks links(30000, &daemon);
+  auto dialOther = [&] {
+    rasdial::DialEntry other;
+    other.name = "Dar-ADU";
+    other.device = "/dev/ttyS0";
+    other.number = "01436";
+    other.user = other.password = "kobu";
+    ASSERT_TRUE(daemon.dial(other));
+    QElapsedTimer t;
+    t.start();
+    while (daemon.poll() != rasdial::LinkState::Up && t.elapsed() < 5000) {
+    }
+  };
+  const QString question = "[Dar-ADU] 로 연결된 전화접속을 끊겠습니까?";
+  dialOther();
+  for (const bool yes : {false, true}) {
+    putDocuments(alpha);
+    messages.clear();
+    yes ? messages.answerYes() : messages.answerNo();
+    view = {};
+    const Run r = run(alpha, Mode::Send, Conditions::defaults(Mode::ReReceive, 2025, 1, 2), std::nullopt, &links);
+    EXPECT_EQ(r.send, 2) << yes;
+    EXPECT_TRUE(view.lines.contains("PPP서버에 연결성공")) << view.lines.join(" | ").toStdString();
+    EXPECT_EQ(messages.log(), QStringList{"confirm(Yes): " + question}) << yes;
+    EXPECT_EQ(daemon.active(), !yes);
+  }
+  EXPECT_EQ(read(state.filePath("n")), "1") << "the session dialled nothing of its own";
+
+  dialOther();
+  putDocuments(alpha);
+  messages.clear();
+  view = {};
+  EXPECT_EQ(run(alpha, Mode::Send, Conditions::defaults(Mode::ReReceive, 2025, 1, 2), false, &links).send, 2);
+  EXPECT_TRUE(view.lines.contains(question + " [아니오]")) << view.lines.join(" | ").toStdString();
+  EXPECT_TRUE(daemon.active());
+  EXPECT_TRUE(logLines(alpha.log()).contains(question));
+  daemon.hangUp();
   for (const char* v : {"FAKE_PPPD_STATE", "FAKE_PPPD_MODES"}) qunsetenv(v);
 }
 

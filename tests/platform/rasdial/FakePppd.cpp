@@ -8,7 +8,8 @@
 //   drop      the link comes up, then the modem hangs up, exit 16
 //   nokernel  no PPP in the kernel, exit 4
 //   silent    says nothing until TERM
-// FAKE_PPPD_RECORD, when set, receives the options files' contents and their permissions.
+// FAKE_PPPD_RECORD, when set, receives the options files' contents and their permissions;
+// FAKE_PPPD_PIDS the process id of every start.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,7 +50,9 @@ std::string chatLog(const std::string& options) {
   const auto at = options.find("2>>");
   if (at == std::string::npos) return {};
   const auto end = options.find('"', at);
-  return options.substr(at + 3, end - at - 3);
+  std::string path = options.substr(at + 3, end - at - 3);
+  if (path.size() >= 2 && path.front() == '\'' && path.back() == '\'') path = path.substr(1, path.size() - 2);
+  return path;
 }
 
 int waitForTerm() {
@@ -84,6 +87,7 @@ int main(int argc, char** argv) {
     if (record) record << "== " << argv[i + 1] << " mode " << std::oct << (st.st_mode & 0777) << std::dec << "\n" << text;
   }
   record.close();
+  if (!env("FAKE_PPPD_PIDS").empty()) std::ofstream(env("FAKE_PPPD_PIDS"), std::ios::app) << ::getpid() << "\n";
 
   // The mode of this start.
   const std::string stateFile = env("FAKE_PPPD_STATE");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,8 +36,7 @@ class PppDaemonTest : public ::testing::Test {
   }
   DialEntry entry() const {
     DialEntry e;
-    e.folder = dir.filePath("Script");
-    e.stem = "edippp1";
+    e.name = "타비르EDI";
     e.device = "/dev/ttyS0";
     e.number = "9,01234";
     e.user = "mafe";
@@ -51,7 +51,10 @@ class PppDaemonTest : public ::testing::Test {
     while ((s == LinkState::Dialling || s == LinkState::Authenticating) && t.elapsed() < 5000) s = d.poll();
     return s;
   }
-  QStringList leftFiles() const { return QDir(dir.filePath("Script")).entryList(QDir::Files); }
+  // The work folders of links of this process still on disk.
+  static QStringList workFolders() {
+    return QDir(QDir::tempPath()).entryList({QString("fbtarn-ppp-%1-*").arg(::getpid())}, QDir::Dirs);
+  }
   QString record() const {
     QFile f(dir.filePath("record"));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -84,7 +87,7 @@ TEST_F(PppDaemonTest, EveryWayADialEndsHasItsError) {
     EXPECT_EQ(daemon.error(), c.error) << c.mode << " " << daemon.log().join(" | ").toStdString();
     EXPECT_EQ(errorText(daemon.error()), QString::fromUtf8(c.text)) << c.mode;
     daemon.hangUp();
-    EXPECT_EQ(leftFiles(), QStringList()) << c.mode << ": nothing of the entry stays, the password least of all";
+    EXPECT_EQ(workFolders(), QStringList()) << c.mode << ": nothing of the link stays";
   }
 }
 
@@ -109,26 +112,40 @@ TEST_F(PppDaemonTest, ALinkThatDropsIsToldFromOneHungUpHere) {
   EXPECT_TRUE(daemon.log().contains("Terminating on signal 15")) << "the daemon was asked to end, not killed";
 }
 
-TEST_F(PppDaemonTest, TheEntrysFilesKeepThePasswordToTheOwnerAndTheOptionsIntact) {
+TEST_F(PppDaemonTest, ThePasswordNeverReachesADiskAndTheOptionsStayIntact) {
   modes("silent");
   DialEntry e = entry();
   e.user = "ma\"fe";
   e.password = "pw\\\"x";
   e.number = "9,0123\"4\nTIMEOUT 1";  // a dial string cannot carry chat commands of its own
+  e.compression = false;
+  e.peerNameServers = true;
   ASSERT_TRUE(daemon.dial(e));
   QElapsedTimer t;
   t.start();
   while (!record().contains("password") && t.elapsed() < 5000) daemon.poll();
   const QString r = record();
-  EXPECT_TRUE(r.contains(QRegularExpression("== [^\\n]*edippp1\\.secret mode 600\\npassword \"pw\\\\\\\\\\\\\"x\"\\n")))
+  // Both option files are the daemon's own descriptors of memory files, for the owner alone.
+  EXPECT_TRUE(r.contains(QRegularExpression("== /proc/self/fd/\\d+ mode 600\npassword \"pw\\\\\\\\\\\\\"x\"\\n")))
       << r.toStdString();
+  EXPECT_TRUE(r.contains(QRegularExpression("== /proc/self/fd/\\d+ mode 600\n/dev/ttyS0\n115200\n"))) << r.toStdString();
   EXPECT_TRUE(r.contains("user \"ma\\\"fe\"\n")) << r.toStdString();
-  EXPECT_TRUE(r.contains("/dev/ttyS0\n115200\n")) << r.toStdString();
-  QFile chat(dir.filePath("Script/edippp1.chat"));
-  ASSERT_TRUE(chat.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(r.contains("\ndefaultroute\nusepeerdns\nnoccp\n")) << r.toStdString();
+  EXPECT_FALSE(r.contains("novj")) << r.toStdString();
+  const QString work = daemon.workFolder();
+  QFile chat(work + "/chat");
+  ASSERT_TRUE(chat.open(QIODevice::ReadOnly)) << work.toStdString();
   const QByteArray script = chat.readAll();
   EXPECT_TRUE(script.contains("OK ATDT9,01234TT1\n")) << script.toStdString();
+  EXPECT_EQ(QFileInfo(work).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+  // Nothing on the disk holds the password, not while the link is dialled either.
+  for (const QString& f : QDir(work).entryList(QDir::Files)) {
+    QFile file(work + "/" + f);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("pw\\\"x")) << f.toStdString();
+  }
   daemon.hangUp();
+  EXPECT_FALSE(QFileInfo::exists(work));
 
   // Inputs the daemon cannot be given safely are refused before anything is written.
   const struct {
@@ -143,7 +160,7 @@ TEST_F(PppDaemonTest, TheEntrysFilesKeepThePasswordToTheOwnerAndTheOptionsIntact
     k.change(bad);
     EXPECT_FALSE(daemon.dial(bad));
     EXPECT_EQ(daemon.error(), k.error);
-    EXPECT_EQ(leftFiles(), QStringList());
+    EXPECT_EQ(workFolders(), QStringList());
   }
   EXPECT_FALSE(PppDaemon("/nonexistent/pppd").available());
   EXPECT_TRUE(daemon.available());

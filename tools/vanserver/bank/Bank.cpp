@@ -50,7 +50,7 @@ QHash<QByteArray, QString> Bank::delivered(const DeliveredDocument& document, Ma
       body = f.readAll();
       bodyRead = true;
     }
-    const Answer answer = route->kind == Kind::Consent ? answerConsent(body) : answerTransfer(body, route->kind, route->parentAccount);
+    const Answer answer = answerDocument(*route, body);
     if (!answer.ok) {
       refused.insert(receiver, answer.refusal);
       log_.write(what + QStringLiteral(": refused (%1) %2").arg(answer.refusal, answer.detail));
@@ -66,6 +66,7 @@ QHash<QByteArray, QString> Bank::delivered(const DeliveredDocument& document, Ma
                           .arg(answer.records)
                           .arg(answer.accepted)
                           .arg(answer.amount));
+    if (!answer.detail.isEmpty()) log_.write(what + QStringLiteral(": ") + answer.detail);
   }
   return refused;
 }

@@ -13,8 +13,8 @@ struct KindName {
   const char* word;
 };
 constexpr KindName kKinds[] = {{Kind::Deposit, "deposit"}, {Kind::Withdrawal, "withdrawal"}, {Kind::Apartment, "apartment"},
-                               {Kind::Consent, "consent"}, {Kind::Cms, "cms"},               {Kind::Notes, "notes"},
-                               {Kind::Bankbook, "bankbook"}};
+                               {Kind::Consent, "consent"}, {Kind::Livestock, "livestock"},   {Kind::Cms, "cms"},
+                               {Kind::Notes, "notes"},     {Kind::Bankbook, "bankbook"}};
 
 QList<QByteArray> words(const QByteArray& line) {
   QList<QByteArray> out;
@@ -46,7 +46,8 @@ std::optional<Kind> kindOfWord(const QByteArray& word) {
 }
 
 bool isOutbound(Kind kind) {
-  return kind == Kind::Deposit || kind == Kind::Withdrawal || kind == Kind::Apartment || kind == Kind::Consent;
+  return kind == Kind::Deposit || kind == Kind::Withdrawal || kind == Kind::Apartment || kind == Kind::Consent ||
+         kind == Kind::Livestock;
 }
 
 QByteArray BankConfig::demoText() {
@@ -55,16 +56,30 @@ QByteArray BankConfig::demoText() {
              "# 가온 은행: 은행이 받는 문서와 답하는 문서 (한 줄에 하나)\n"
              "#   수신자ID  업무  보내는문서  답하는문서  [모계좌]\n"
              "# 업무: deposit 대량입금, withdrawal 대량출금, apartment 아파트뱅킹, consent 출금동의신청,\n"
+             "#       livestock 축협계좌 변환 요청,\n"
              "#       cms 자금수납, notes 받을어음, bankbook 통장거래내역 (보내는문서 \"-\": inject 로 보냅니다)\n") +
          demo::kReceiver + " deposit    TO110 TI110 " + demo::kParentAccount + "\n" + demo::kReceiver +
          " withdrawal TO210 TI210 " + demo::kParentAccount + "\n" + demo::kReceiver + " apartment  AP110 AI110 " +
          demo::kParentAccount + "\n" + demo::kReceiver + " consent    RG110 RI110\n" + demo::kReceiver +
+         " livestock  CONVRQ CONVRT\n" + demo::kReceiver +
          " cms        -     HY110\n" + demo::kReceiver + " notes      -     HY210\n" + demo::kReceiver +
          " bankbook   -     HY310\n";
 }
 
+// The demo bank as servers wrote it before it answered livestock-conversion requests.
+QByteArray BankConfig::earlierDemoText() {
+  QByteArray text = demoText();
+  text.replace("#       livestock 축협계좌 변환 요청,\n", "");
+  text.replace(QByteArray(demo::kReceiver) + " livestock  CONVRQ CONVRT\n", "");
+  return text;
+}
+
 bool BankConfig::ensureFile(const QString& path, QString* error) {
-  if (QFile::exists(path)) return true;
+  if (QFile::exists(path)) {
+    // An earlier demo bank nobody changed becomes today's; any other file is the operator's.
+    QFile existing(path);
+    if (!existing.open(QIODevice::ReadOnly) || existing.size() > 4096 || existing.readAll() != earlierDemoText()) return true;
+  }
   QSaveFile f(path);
   if (f.open(QIODevice::WriteOnly)) {
     f.write(demoText());

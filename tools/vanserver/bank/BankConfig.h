@@ -4,9 +4,10 @@
 //
 //   RECEIVER  KIND  OUTBOUND  INBOUND  [PARENT-ACCOUNT]
 //
-// KIND is deposit, withdrawal, apartment or consent (documents the customers send to RECEIVER
-// under the name OUTBOUND, answered under the name INBOUND), or cms, notes, bankbook (account
-// data the bank sends on its own under INBOUND; OUTBOUND is "-"). The parent account is written
+// KIND is deposit, withdrawal, apartment, consent or livestock (documents the customers send to
+// RECEIVER under the name OUTBOUND, answered under the name INBOUND; livestock is the request to
+// convert livestock-cooperative accounts), or cms, notes, bankbook (account data the bank sends
+// on its own under INBOUND; OUTBOUND is "-"). The parent account is written
 // into the S records of the transfer results. '#' starts a comment line. The file is read at
 // every delivery, so an edit takes effect without a restart; when it is missing the server
 // writes the demo bank, which matches the institution of `fbtarn-cli demo seed`.
@@ -18,7 +19,7 @@
 
 namespace van::bank {
 
-enum class Kind { Deposit, Withdrawal, Apartment, Consent, Cms, Notes, Bankbook };
+enum class Kind { Deposit, Withdrawal, Apartment, Consent, Livestock, Cms, Notes, Bankbook };
 
 // "deposit", ... and back; nothing for an unknown word.
 QByteArray kindWord(Kind kind);
@@ -38,9 +39,11 @@ class BankConfig {
  public:
   // The file's routes; nothing with the reason when a line cannot be read.
   static std::optional<BankConfig> read(const QString& path, QString* error);
-  // Writes the demo bank when the file is missing.
+  // Writes the demo bank when the file is missing, or when it is an earlier demo bank as it was
+  // written (it gains the routes added since).
   static bool ensureFile(const QString& path, QString* error);
   static QByteArray demoText();
+  static QByteArray earlierDemoText();
 
   const QList<Route>& routes() const { return routes_; }
   bool isBank(const QByteArray& receiver) const;

@@ -1,6 +1,7 @@
 #include "tools/vanserver/bank/BankDocuments.h"
 
 #include <QDate>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -278,6 +279,56 @@ Answer answerConsent(const QByteArray& body) {
     a.detail = r.detail;
   }
   return a;
+}
+
+QByteArray livestockAccount(const QByteArray& oldAccount) {
+  QByteArray digits;
+  for (char c : oldAccount)
+    if (c >= '0' && c <= '9') digits += c;
+  return "79" + digits.right(10).rightJustified(10, '0');
+}
+
+Answer answerLivestock(const QByteArray& body) {
+  Answer a;
+  QStringList damaged;
+  int number = 0;
+  for (QByteArray line : body.split('\n')) {
+    ++number;
+    if (line.endsWith('\r')) line.chop(1);
+    if (line.trimmed().isEmpty()) continue;
+    const QByteArray account = line.mid(3).trimmed();
+    bool sound = line.startsWith("D16") && !account.isEmpty() && account.size() <= 13;
+    int digits = 0;
+    for (char c : account) {
+      if (c >= '0' && c <= '9') ++digits;
+      else if (c != '-') sound = false;
+    }
+    if (!sound || digits == 0) {
+      damaged << QStringLiteral("%1번째 줄").arg(number);
+      continue;
+    }
+    a.body += "D16" + account.leftJustified(13, ' ') + ' ' + livestockAccount(account).rightJustified(14, '0') + " 11\r\n";
+    ++a.records;
+    ++a.accepted;
+  }
+  if (!damaged.isEmpty())
+    a.detail = QStringLiteral("축협계좌 변환 요청의 읽을 수 없는 줄(답하지 않음): ") + damaged.join(QStringLiteral(", "));
+  if (a.records == 0) {
+    a.body.clear();
+    a.refusal = kFormatError;
+    if (a.detail.isEmpty()) a.detail = QStringLiteral("축협계좌 변환 요청에 계좌가 없습니다.");
+    return a;
+  }
+  a.ok = true;
+  return a;
+}
+
+Answer answerDocument(const Route& route, const QByteArray& body) {
+  switch (route.kind) {
+    case Kind::Consent: return answerConsent(body);
+    case Kind::Livestock: return answerLivestock(body);
+    default: return answerTransfer(body, route.kind, route.parentAccount);
+  }
 }
 
 }  // namespace van::bank

@@ -40,6 +40,18 @@ inline const QString kCheckError = QStringLiteral("검증번호오류");
 Answer answerTransfer(const QByteArray& body, Kind kind, const QByteArray& parentAccount);
 Answer answerConsent(const QByteArray& body);
 
+// The request to convert livestock-cooperative accounts: lines "D16" and the account (at most
+// 13 characters, digits and hyphens). Every such line is answered by one line of 34 characters
+// and CR LF: "D16", the old account left-justified in 13, a space, the new account zero-padded in
+// 14 (its last 12 are the account), a space and the new bank code "11". The new account follows
+// from the old one: "79" and the old account's last ten digits. A damaged line gets no answer
+// line and is named in the detail; a request without one sound line is refused.
+Answer answerLivestock(const QByteArray& body);
+QByteArray livestockAccount(const QByteArray& oldAccount);
+
+// The answer of a document that came by `route` (an outbound kind).
+Answer answerDocument(const Route& route, const QByteArray& body);
+
 // The rule: true when the bank refuses the account (its last character, after trimming, is 9).
 bool refusedAccount(const QByteArray& account);
 inline constexpr char kAcceptedCode[] = "0000";

@@ -41,7 +41,7 @@ TEST(LibrarySettings, TheSuppliedModemScriptsGoIntoTheScriptFolderWithoutReplaci
   const QString supplied = home.path(QStringLiteral("supplied"));
   QDir().mkpath(supplied);
   QDir().mkpath(home.program() + QStringLiteral("Script"));
-  for (const char* name : {"SEND_K7X.SCR", "RECV_K7X.SCR", "readme.txt"}) {
+  for (const char* name : {"SEND_K7X.SCR", "RECV_K7X.SCR", "edippp1.pbk", "readme.txt"}) {
     QFile f(supplied + u'/' + QString::fromLatin1(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("supplied");
@@ -50,8 +50,9 @@ TEST(LibrarySettings, TheSuppliedModemScriptsGoIntoTheScriptFolderWithoutReplaci
   ASSERT_TRUE(own.open(QIODevice::WriteOnly));
   own.write("the user's own");
   own.close();
-  EXPECT_EQ(installScripts(home.program(), supplied), 1);
-  EXPECT_EQ(QDir(home.program() + QStringLiteral("Script")).entryList(QDir::Files), (QStringList{"RECV_K7X.SCR", "SEND_K7X.SCR"}));
+  EXPECT_EQ(installScripts(home.program(), supplied), 2);
+  EXPECT_EQ(QDir(home.program() + QStringLiteral("Script")).entryList(QDir::Files),
+            (QStringList{"edippp1.pbk", "RECV_K7X.SCR", "SEND_K7X.SCR"}));
   ASSERT_TRUE(own.open(QIODevice::ReadOnly));
   EXPECT_EQ(own.readAll(), QByteArray("the user's own"));
   EXPECT_EQ(installScripts(home.program(), supplied), 0);

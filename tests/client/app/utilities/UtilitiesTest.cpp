@@ -28,6 +28,13 @@ QByteArray golden(const char* name) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The golden answer without its damaged line.
+QByteArray soundAnswer() {
+  QByteArray bytes = golden("livestock-answer.txt");
+  const qsizetype at = bytes.indexOf("D16 short");
+  return bytes.remove(at, bytes.indexOf("\r\n", at) + 2 - at);
+}
+
 QStringList asText(const QList<UsageLine>& lines) {
   QStringList out;
   for (const UsageLine& l : lines) out << l.label + QStringLiteral(" = ") + l.value;
@@ -205,7 +212,8 @@ TEST_F(Livestock, TheRequestListsEveryLivestockAccountAfterAsking) {
   EXPECT_EQ(requestLivestockConversion(messages, data.connection(), folders.program), 2);
   EXPECT_EQ(home.read("Send/Convert"), golden("livestock-request.txt"));
   EXPECT_EQ(messages.log(), (QStringList{question, QStringLiteral("information: 축협계좌 2건의 변환 요청 파일을 만들었습니다.\r") +
-                                                         QDir::toNativeSeparators(home.path("Send/Convert"))}));
+                                                         QDir::toNativeSeparators(home.path("Send/Convert")) +
+                                                         QStringLiteral("\r다음 송신 때 은행으로 보냅니다.")}));
 }
 
 TEST_F(Livestock, NoLivestockAccountWritesNoRequest) {
@@ -229,6 +237,11 @@ TEST_F(Livestock, TheAnswerIsReadByPositions) {
       {"D163011234567890 00123456789012 1", std::nullopt},  // cut short
       {"D16              00123456789012 11", std::nullopt},  // no old account
       {"D163011234567890 00123456789012 1 ", std::nullopt},  // no bank code
+      {"D163011234567890 0012345678901x 11", std::nullopt},  // a new account of other than digits
+      {"D16301123456789O 00123456789012 11", std::nullopt},  // an old account of other than digits
+      {"D163011234567890 00123456789012 11 7", std::nullopt},  // text after the bank code
+      {QStringLiteral("D16301123456789가00123456789012 11"), std::nullopt},  // bytes shifted by a double-byte character
+      {"D16301-22-333    00790030122333 11  ", QStringList{"301-22-333", "11", "790030122333"}},
   };
   for (const Case& c : cases) {
     const auto a = parseLivestockAnswer(c.line);
@@ -244,14 +257,22 @@ TEST_F(Livestock, TheAnswerChangesTheLivestockAccountsOnly) {
   addDetail(2, "16", "30199887766");
   addDetail(3, "11", "3011234567890");  // the same number at another bank stays
   addDetail(4, "16", "30100000000");    // not in the answer: stays
+  // The golden answer holds a damaged third line: nothing changes, and the line is named.
   home.write("Recv/Convert", golden("livestock-answer.txt"));
   home.write("Recv/other.dat", "received beside it");
+  EXPECT_FALSE(applyLivestockAnswer(messages, data.connection(), folders.program));
+  EXPECT_EQ(details(), (QStringList{"1|16|3011234567890", "2|16|30199887766", "3|11|3011234567890", "4|16|30100000000"}));
+  ASSERT_EQ(messages.texts("error").size(), 1);
+  EXPECT_TRUE(messages.texts("error").front().contains(QStringLiteral("의 3번째 줄을 읽을 수 없습니다.\r손상된 파일이므로 아무것도 바꾸지")));
+
+  // Without it, the sound lines apply.
+  home.write("Recv/Convert", soundAnswer());
+  messages.clear();
   const std::optional<int> changed = applyLivestockAnswer(messages, data.connection(), folders.program);
   ASSERT_EQ(changed, 2);
   EXPECT_EQ(details(), (QStringList{"1|11|123456789012", "2|20|12345678901234", "3|11|3011234567890",
                                     "4|16|30100000000"}));
-  EXPECT_EQ(messages.log(), QStringList{QStringLiteral(
-                                "information: 축협계좌 2건을 가온계좌로 변환하였습니다.\r읽을 수 없는 줄 1개는 건너뛰었습니다.")});
+  EXPECT_EQ(messages.log(), QStringList{QStringLiteral("information: 축협계좌 2건을 가온계좌로 변환하였습니다.")});
 
   // Run again: nothing left to change.
   messages.clear();
@@ -272,7 +293,7 @@ TEST_F(Livestock, WithoutTheAnswerFileNothingChangesAndItSaysSo) {
 TEST_F(Livestock, AFailingUpdateChangesNothing) {
   addDetail(1, "16", "3011234567890");
   addDetail(2, "16", "30199887766");
-  home.write("Recv/Convert", golden("livestock-answer.txt"));
+  home.write("Recv/Convert", soundAnswer());
   // The second update fails: the first must not stay.
   data.connection().execOrThrow(QStringLiteral(
       "CREATE TRIGGER refuse BEFORE UPDATE ON Apt2 WHEN NEW.BankCode = '20' BEGIN SELECT RAISE(ABORT, 'refused'); END"));

@@ -134,6 +134,37 @@ TEST(BankAnswers, RefuseADamagedDocumentAndSayWhy) {
   EXPECT_EQ(answerConsent(consent).refusal, kTotalsError);
 }
 
+TEST(BankAnswers, LivestockRequestIsAnsweredLineByLineInTheReadersPositions) {
+  // The client's golden request, one damaged line, a blank line and an account too long for the
+  // answer's 13 positions.
+  const QByteArray golden =
+      readFile(sourceFolder() + QStringLiteral("/tests/client/app/utilities/data/livestock-request.txt"));
+  const QByteArray request = golden + "X16123\r\n\r\nD1612345678901234\r\nD16 301-22-333\r\n";
+  const Answer a = answerLivestock(request);
+  ASSERT_TRUE(a.ok) << a.refusal.toStdString();
+  EXPECT_EQ(a.records, 3);
+  EXPECT_EQ(a.body.toStdString(), std::string("D163011234567890 00791234567890 11\r\n"
+                                                "D1630199887766   00790199887766 11\r\n"
+                                                "D16301-22-333    00790030122333 11\r\n"));
+  for (const QByteArray& line : a.body.split('\n')) {
+    if (line.isEmpty()) continue;
+    ASSERT_EQ(line.size(), 35);
+    // Positions from 1: old account 4-16, new account 20-31 for bank "11", bank 33-34.
+    EXPECT_EQ(line.mid(32, 2), QByteArray("11"));
+    EXPECT_EQ(line.mid(19, 12), livestockAccount(line.mid(3, 13).trimmed()));
+  }
+  EXPECT_TRUE(a.detail.contains(QStringLiteral("3번째 줄"))) << a.detail.toStdString();
+  EXPECT_TRUE(a.detail.contains(QStringLiteral("5번째 줄")));
+
+  // Nothing sound to answer: refused, with a text that fits the delivery record.
+  for (const QByteArray& body : {QByteArray(), QByteArray("D16\r\n"), QByteArray("\xb0\xa1\xb3\xaa\r\n")}) {
+    const Answer none = answerLivestock(body);
+    EXPECT_FALSE(none.ok);
+    EXPECT_EQ(none.refusal, kFormatError);
+    EXPECT_TRUE(none.body.isEmpty());
+  }
+}
+
 TEST(BankAnswers, CheckDigitsByLongDivision) {
   // 1025 / 1009 = 1.0158...; a remainder of 0 gives zeros.
   EXPECT_EQ(detailCheck(1025, 1009), QByteArray("0158"));
@@ -157,6 +188,15 @@ TEST(BankConfigFile, DemoBankAndBadLines) {
   EXPECT_EQ(deposit->inbound, QByteArray("TI110"));
   EXPECT_EQ(deposit->parentAccount, QByteArray("01100001234567"));
   EXPECT_EQ(demo->outboundRoute("GAONBNK", "RG110")->inbound, QByteArray("RI110"));
+  EXPECT_EQ(demo->outboundRoute("GAONBNK", "convrq")->inbound, QByteArray("CONVRT"));
+  // An earlier demo bank as it was written gains the livestock route; a bank file the operator
+  // wrote stays as it is.
+  for (const QByteArray& before : {BankConfig::earlierDemoText(), BankConfig::earlierDemoText() + "# mine\n"}) {
+    writeFile(path, before);
+    ASSERT_TRUE(BankConfig::ensureFile(path, &error));
+    EXPECT_EQ(readFile(path), before == BankConfig::earlierDemoText() ? BankConfig::demoText() : before);
+  }
+  EXPECT_FALSE(BankConfig::earlierDemoText().contains("CONVRQ"));
   EXPECT_EQ(demo->firstOf(Kind::Bankbook)->inbound, QByteArray("HY310"));
   EXPECT_EQ(demo->receivers(), QList<QByteArray>{"GAONBNK"});
 
