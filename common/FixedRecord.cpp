@@ -2,6 +2,8 @@
 
 #include "common/FixedField.h"
 
+#include <cstring>
+
 RecordLayout::RecordLayout(QString name, int length, std::initializer_list<FieldDef> fields)
     : name_(std::move(name)), length_(length), fields_(fields) {}
 
@@ -15,18 +17,41 @@ const FieldDef* RecordLayout::field(const QString& name) const {
 }
 
 QByteArray RecordLayout::write(const QHash<QString, QByteArray>& values) const {
-  QByteArray record(length_, ' ');
+  // Written in place: the record starts as spaces and each field's cut value is copied into it
+  // with its padding (room for a line end is kept, most records get one).
+  QByteArray record;
+  record.reserve(length_ + 2);
+  record.fill(' ', length_);
   for (const FieldDef& f : fields_) {
     const auto it = values.constFind(f.name);
-    const QByteArray value = it != values.constEnd() ? it.value() : f.constant;
-    QByteArray cell;
-    switch (f.padding) {
-      case Padding::Left: cell = fixed::left(value, f.length); break;
-      case Padding::Right: cell = fixed::right(value, f.length); break;
-      case Padding::Zero: cell = fixed::zero(value, f.length); break;
-      case Padding::Blank: cell = QByteArray(f.length, ' '); break;
+    const QByteArray& value = it != values.constEnd() ? it.value() : f.constant;
+    if (f.offset < 0 || f.length < 0 || f.offset + f.length > record.size()) {
+      // Outside the record: replace() lengthens it as it always did.
+      QByteArray cell;
+      switch (f.padding) {
+        case Padding::Left: cell = fixed::left(value, f.length); break;
+        case Padding::Right: cell = fixed::right(value, f.length); break;
+        case Padding::Zero: cell = fixed::zero(value, f.length); break;
+        case Padding::Blank: cell = QByteArray(f.length, ' '); break;
+      }
+      record.replace(f.offset, f.length, cell);
+      continue;
     }
-    record.replace(f.offset, f.length, cell);
+    char* cell = record.data() + f.offset;
+    if (f.padding == Padding::Blank) {
+      std::memset(cell, ' ', static_cast<std::size_t>(f.length));
+      continue;
+    }
+    const QByteArray part = fixed::cut(value, f.length);  // never more than f.length bytes
+    const auto size = static_cast<std::size_t>(part.size());
+    const auto pad = static_cast<std::size_t>(f.length) - size;
+    if (f.padding == Padding::Left) {
+      std::memcpy(cell, part.constData(), size);
+      std::memset(cell + size, ' ', pad);
+    } else {
+      std::memset(cell, f.padding == Padding::Zero ? '0' : ' ', pad);
+      std::memcpy(cell + pad, part.constData(), size);
+    }
   }
   return record;
 }

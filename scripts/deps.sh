@@ -20,6 +20,8 @@ PACKAGES=(
   ppp
   clang libclang-rt-14-dev
   sqlite3 libsqlite3-dev procps
+  # profiling the benchmarks (perf record, perf report)
+  linux-perf
   qt6-translations-l10n
   xdg-utils dillo   # xdg-open for "open with its program", a light browser for the bank's pages
 )

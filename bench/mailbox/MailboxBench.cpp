@@ -1,6 +1,7 @@
-// Send preparation (header check, merge, compression) of 200 documents totalling 40 MB, and
-// receive post-processing of an EDIBATCH of 1,000 documents, each beside a plain copy of the
-// same bytes measured in the same run.
+// Send preparation (header check, merge, with and without compression) of 200 documents
+// totalling 40 MB, and receive post-processing of an EDIBATCH of 1,000 documents, each beside a
+// plain copy of the same bytes measured in the same run; the compressed preparation also beside
+// zlib's deflate at the same level over the same bytes in memory.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <zlib.h>
 
 #include "common/Messages.h"
 #include "library/config/Notifier.h"
@@ -80,7 +82,7 @@ void SendPreparation(benchmark::State& state) {
   s.resultDir = f.dir.filePath("Result");
   s.outDir = f.dir.filePath("OUT");
   s.headerValCheck = true;
-  s.compressCheck = true;
+  s.compressCheck = state.range(0) != 0;
   for (auto _ : state) {
     mailbox::SendPreparation p(s, notifier);
     const mailbox::PrepareResult r = p.run(false);
@@ -88,6 +90,35 @@ void SendPreparation(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * f.bytes);
   state.counters["MB"] = static_cast<double>(f.bytes) / 1e6;
+}
+
+// The compression's floor: every document of the send folder deflated in memory, gzip wrapper,
+// the level the preparation uses.
+void SendFolderDeflate(benchmark::State& state) {
+  SendFolder& f = sendFolder();
+  QList<QByteArray> documents;
+  for (const QString& n : QDir(f.dir.filePath("Send")).entryList(QDir::Files, QDir::Name)) {
+    QFile in(f.dir.filePath("Send/" + n));
+    in.open(QIODevice::ReadOnly);
+    documents << in.readAll();
+  }
+  std::vector<unsigned char> out(1 << 20);
+  for (auto _ : state) {
+    for (const QByteArray& d : documents) {
+      z_stream zs{};
+      deflateInit2(&zs, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+      zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(d.constData()));
+      zs.avail_in = static_cast<uInt>(d.size());
+      int rc = Z_OK;
+      while (rc != Z_STREAM_END) {
+        zs.next_out = out.data();
+        zs.avail_out = static_cast<uInt>(out.size());
+        rc = deflate(&zs, Z_FINISH);
+      }
+      deflateEnd(&zs);
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * f.bytes);
 }
 
 void SendFolderCopy(benchmark::State& state) {
@@ -157,7 +188,8 @@ void ReceiveBatchCopy(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(SendPreparation)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(SendPreparation)->ArgName("compressed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(SendFolderDeflate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(SendFolderCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(ReceivePostProcessing)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(ReceiveBatchCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -1,6 +1,8 @@
 #include "client/documents/TransferDocuments.h"
 
 #include <QList>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <optional>
 #include <vector>
 
@@ -168,8 +170,18 @@ class TransferWriter {
     db::Query stampHeader(run_.connection, QStringLiteral("UPDATE %1 SET SendDate = :date, Stime = :time, DataNo = :ordinal "
                                                           "WHERE %2 = :id AND State = 1")
                                                .arg(kind_.headerTable, kind_.headerId));
-    db::Query stampDetail(run_.connection, QStringLiteral("UPDATE %1 SET DataNo = :sequence, IcheDate = :date WHERE %2 = :id")
-                                               .arg(kind_.detailTable, kind_.detailId));
+    // The details of a batch are stamped by one statement: their sequence in the document
+    // follows the order they were read and written in (by row id), counted on from :first. The
+    // usual batch holds one run of row ids and needs no numbering; rows of batches entered in
+    // turns are numbered by the window.
+    db::Query stampRun(run_.connection, QStringLiteral("UPDATE %1 SET DataNo = :first + %2 - :low, IcheDate = :date "
+                                                       "WHERE %3 = :batch")
+                                            .arg(kind_.detailTable, kind_.detailId, kind_.headerId));
+    db::Query stampNumbered(run_.connection,
+                            QStringLiteral("UPDATE %1 SET DataNo = :first + n.pos - 1, IcheDate = :date "
+                                           "FROM (SELECT %2 AS id, ROW_NUMBER() OVER (ORDER BY %2) AS pos FROM %1 "
+                                           "WHERE %3 = :batch) AS n WHERE %1.%2 = n.id")
+                                .arg(kind_.detailTable, kind_.detailId, kind_.headerId));
     db::Query details(run_.connection, QStringLiteral("SELECT %1, Gubun, BankCode, BankNo, IcheMoney, NapbuNo%2 FROM %3 "
                                                       "WHERE %4 = :id ORDER BY %4, %1")
                                            .arg(kind_.detailId, kind_.detailColumns, kind_.detailTable, kind_.headerId));
@@ -177,7 +189,6 @@ class TransferWriter {
     int ordinal = 1;
     int fileCounter = 1;
     const TransferBatch* open = nullptr;
-    std::vector<TransferDetail> rowsOfBatch;
     for (const TransferBatch& batch : batches) {
       if (!open || open->institution != batch.institution || open->transferDate != batch.transferDate) {
         if (open) endFile();
@@ -197,20 +208,48 @@ class TransferWriter {
       if (stampHeader.rowsAffected() != 1)
         throw GenerationError(QStringLiteral("%1: 송신대기 자료를 찾을 수 없습니다.").arg(batchLabel(kind_, batch)));
 
-      readDetails(details, batch, rowsOfBatch);
+      batchKey_ = (kind_.apartmentKey ? apartmentBatchKey(ordinal, run_.generatedAt.time())
+                                      : transferBatchKey(ordinal, run_.generatedAt.time()))
+                      .toLatin1();
       const QString transferDate = texts::isoDate(batch.transferDate);  // as stored, converted once
       TEdiInfo line{kind_.ediKind, institution_.name, institution_.document, 0, 0};
-      for (const TransferDetail& detail : rowsOfBatch) {
-        documents_.write(detailRecord(batch, detail, ordinal));
-        stampDetail.bind(QStringLiteral(":sequence"), sequence_)
-            .bind(QStringLiteral(":date"), transferDate)
-            .bind(QStringLiteral(":id"), detail.rowId);
-        store(stampDetail.exec());
+      const int first = sequence_;
+      // The details are written as they are read, so that a batch of any size needs the memory
+      // of one row; the stamps follow when the reading is done.
+      qint64 low = 0, high = 0;
+      int written = 0;
+      details.bind(QStringLiteral(":id"), batch.id);
+      store(details.exec());
+      while (details.next()) {
+        const TransferDetail detail = readDetail(details);
+        documents_.write(detailRecord(batch, detail));
+        if (written == 0) low = detail.rowId;
+        high = detail.rowId;
+        ++written;
         ++sequence_;
         ++line.count;
         line.amount += detail.amount;
       }
-      if (kind_.writesWithdrawalRows && !rowsOfBatch.empty()) withdrawalRows_ = true;
+      // A read that stopped on an error is not the end of the batch.
+      if (const QSqlError error = details.raw().lastError(); error.isValid())
+        throw GenerationError(QStringLiteral("송신 자료를 읽을 수 없습니다.\r") + error.text());
+      details.finish();
+      if (written > 0) {
+        const bool oneRun = high - low + 1 == written;  // read in the order of the row ids
+        db::Query& stamp = oneRun ? stampRun : stampNumbered;
+        stamp.bind(QStringLiteral(":first"), first)
+            .bind(QStringLiteral(":date"), transferDate)
+            .bind(QStringLiteral(":batch"), batch.id);
+        if (oneRun) stamp.bind(QStringLiteral(":low"), low);
+        store(stamp.exec());
+        // Every record written must carry its stamp, or results could not find their rows.
+        if (stamp.rowsAffected() != written)
+          throw GenerationError(QStringLiteral("%1: 송신 자료에 쓴 %2건 중 %3건만 기록되어 송신 자료를 만들지 않았습니다.")
+                                    .arg(batchLabel(kind_, batch))
+                                    .arg(written)
+                                    .arg(stamp.rowsAffected()));
+      }
+      if (kind_.writesWithdrawalRows && written > 0) withdrawalRows_ = true;
       lines_.push_back(line);
       ++ordinal;
       progress.step();
@@ -229,22 +268,16 @@ class TransferWriter {
   }
 
  private:
-  void readDetails(db::Query& query, const TransferBatch& batch, std::vector<TransferDetail>& out) {
-    out.clear();
-    query.bind(QStringLiteral(":id"), batch.id);
-    store(query.exec());
-    while (query.next()) {
-      TransferDetail detail;
-      detail.rowId = query.value(0).toLongLong();
-      detail.gubun = query.value(1).toString();
-      detail.bankCode = query.value(2).toString().trimmed();
-      detail.bankNo = query.value(3).toString();
-      detail.amount = query.value(4).toLongLong();
-      detail.payerNumber = query.value(5).toString();
-      if (kind_.readDetail) kind_.readDetail(query, 6, detail);
-      out.push_back(std::move(detail));
-    }
-    query.finish();
+  TransferDetail readDetail(const db::Query& query) const {
+    TransferDetail detail;
+    detail.rowId = query.value(0).toLongLong();
+    detail.gubun = query.value(1).toString();
+    detail.bankCode = query.value(2).toString().trimmed();
+    detail.bankNo = query.value(3).toString();
+    detail.amount = query.value(4).toLongLong();
+    detail.payerNumber = query.value(5).toString();
+    if (kind_.readDetail) kind_.readDetail(query, 6, detail);
+    return detail;
   }
 
   QByteArray startRecord(const TransferBatch& batch) const {
@@ -256,7 +289,7 @@ class TransferWriter {
                                               {QStringLiteral("Divisor"), QByteArray::number(divisor_)}});
   }
 
-  QByteArray detailRecord(const TransferBatch& batch, const TransferDetail& detail, int ordinal) {
+  QByteArray detailRecord(const TransferBatch& batch, const TransferDetail& detail) {
     try {
       const QString account = recordAccount(detail.bankNo);
       if (detail.amount < 0 || detail.amount > kMaxAmount)
@@ -273,7 +306,6 @@ class TransferWriter {
       const qint64 r = detail.amount + batch.transferDate.day() + k;
       totals_.add(detail, usesDigit ? k : transferBankCode(detail.bankCode).toLongLong());
 
-      const QTime sendTime = run_.generatedAt.time();
       RecordValues values{
           {QStringLiteral("Sequence"), QByteArray::number(sequence_)},
           {QStringLiteral("Institution"), recordText(batch.institution)},
@@ -281,9 +313,7 @@ class TransferWriter {
           {QStringLiteral("BankCode"), transferBankCode(detail.bankCode).toLatin1()},
           {QStringLiteral("Account"), recordText(account)},
           {QStringLiteral("Amount"), QByteArray::number(detail.amount)},
-          {QStringLiteral("BatchKey"), (kind_.apartmentKey ? apartmentBatchKey(ordinal, sendTime)
-                                                          : transferBatchKey(ordinal, sendTime))
-                                           .toLatin1()},
+          {QStringLiteral("BatchKey"), batchKey_},
           {QStringLiteral("CheckDigits"), detailCheckDigits(r, divisor_)},
       };
       kind_.kindFields(values, detail, batch, funds_);
@@ -323,6 +353,7 @@ class TransferWriter {
   Institution institution_;
   FileTotals totals_;
   int sequence_ = 1;
+  QByteArray batchKey_;  // of the batch being written
   bool withdrawalRows_ = false;
   QList<TEdiInfo> lines_;
 };

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 namespace mailbox {
 
@@ -13,12 +13,14 @@ QStringList plainFiles(const QString& folder) {
 
 bool copyBytes(QFile& in, QFile& out, qint64 count) {
   static constexpr qint64 kChunk = 1 << 20;
-  std::vector<char> buffer(static_cast<std::size_t>(std::min(count, kChunk)));
+  // One buffer for the thread: documents are copied one after another, and a fresh megabyte
+  // for each costs more than copying a small one.
+  thread_local const std::unique_ptr<char[]> buffer(new char[kChunk]);
   while (count > 0) {
     const qint64 want = std::min(count, kChunk);
-    const qint64 got = in.read(buffer.data(), want);
+    const qint64 got = in.read(buffer.get(), want);
     if (got <= 0) return false;
-    if (out.write(buffer.data(), got) != got) return false;
+    if (out.write(buffer.get(), got) != got) return false;
     count -= got;
   }
   return true;

@@ -27,6 +27,18 @@ bool closeOutput(File& out) {
   return f && std::fclose(f) == 0;
 }
 
+// The two transfer buffers of a call, kept by the thread: a send compresses every document
+// separately, and fresh buffers each time cost more than the smaller documents' deflate.
+struct Buffers {
+  std::unique_ptr<unsigned char[]> in{new unsigned char[kChunk]};
+  std::unique_ptr<unsigned char[]> out{new unsigned char[kChunk]};
+};
+
+Buffers& buffers() {
+  thread_local Buffers b;
+  return b;
+}
+
 bool fail(File& out, const std::string& target) {
   out.reset();
   std::remove(target.c_str());
@@ -43,27 +55,29 @@ bool compressFile(const std::string& source, const std::string& target, int leve
 
   z_stream zs{};
   if (deflateInit2(&zs, level, Z_DEFLATED, kGzipWindow, 8, Z_DEFAULT_STRATEGY) != Z_OK) return fail(out, target);
-  std::vector<unsigned char> inBuf(kChunk), outBuf(kChunk);
+  Buffers& b = buffers();
+  unsigned char* const inBuf = b.in.get();
+  unsigned char* const outBuf = b.out.get();
   bool ok = true;
   int flush = Z_NO_FLUSH;
   do {
-    const std::size_t n = std::fread(inBuf.data(), 1, inBuf.size(), in.get());
+    const std::size_t n = std::fread(inBuf, 1, kChunk, in.get());
     if (std::ferror(in.get())) {
       ok = false;
       break;
     }
     flush = std::feof(in.get()) ? Z_FINISH : Z_NO_FLUSH;
-    zs.next_in = inBuf.data();
+    zs.next_in = inBuf;
     zs.avail_in = static_cast<uInt>(n);
     do {
-      zs.next_out = outBuf.data();
-      zs.avail_out = static_cast<uInt>(outBuf.size());
+      zs.next_out = outBuf;
+      zs.avail_out = static_cast<uInt>(kChunk);
       if (deflate(&zs, flush) == Z_STREAM_ERROR) {
         ok = false;
         break;
       }
-      const std::size_t have = outBuf.size() - zs.avail_out;
-      if (have && std::fwrite(outBuf.data(), 1, have, out.get()) != have) {
+      const std::size_t have = kChunk - zs.avail_out;
+      if (have && std::fwrite(outBuf, 1, have, out.get()) != have) {
         ok = false;
         break;
       }
@@ -83,21 +97,23 @@ bool expandFile(const std::string& source, const std::string& target, std::uint6
 
   z_stream zs{};
   if (inflateInit2(&zs, kGzipWindow) != Z_OK) return fail(out, target);
-  std::vector<unsigned char> inBuf(kChunk), outBuf(kChunk);
+  Buffers& b = buffers();
+  unsigned char* const inBuf = b.in.get();
+  unsigned char* const outBuf = b.out.get();
   std::uint64_t total = 0;
   bool ok = true;
   bool streamEnded = false;  // the last member read was complete
   bool sawInput = false;
   for (;;) {
     if (zs.avail_in == 0) {
-      const std::size_t n = std::fread(inBuf.data(), 1, inBuf.size(), in.get());
+      const std::size_t n = std::fread(inBuf, 1, kChunk, in.get());
       if (std::ferror(in.get())) {
         ok = false;
         break;
       }
       if (n == 0) break;  // end of the file
       sawInput = true;
-      zs.next_in = inBuf.data();
+      zs.next_in = inBuf;
       zs.avail_in = static_cast<uInt>(n);
     }
     if (streamEnded) {
@@ -108,20 +124,20 @@ bool expandFile(const std::string& source, const std::string& target, std::uint6
       }
       streamEnded = false;
     }
-    zs.next_out = outBuf.data();
-    zs.avail_out = static_cast<uInt>(outBuf.size());
+    zs.next_out = outBuf;
+    zs.avail_out = static_cast<uInt>(kChunk);
     const int rc = inflate(&zs, Z_NO_FLUSH);
     if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
       ok = false;
       break;
     }
-    const std::size_t have = outBuf.size() - zs.avail_out;
+    const std::size_t have = kChunk - zs.avail_out;
     if (have > limit - total) {
       ok = false;  // more than the caller allows: stop before writing it
       break;
     }
     total += have;
-    if (have && std::fwrite(outBuf.data(), 1, have, out.get()) != have) {
+    if (have && std::fwrite(outBuf, 1, have, out.get()) != have) {
       ok = false;
       break;
     }

@@ -48,6 +48,21 @@ TEST(FixedRecord, WritesAndReadsEveryFieldByItsLayout) {
   EXPECT_EQ(layout.text(record, QStringLiteral("name")), QStringLiteral("홍길동"));
   EXPECT_EQ(layout.text(record, QStringLiteral("amount")), QStringLiteral("0000001000"));
 
+  // Every padding with values shorter than, as long as and longer than the field, a Korean
+  // character across the cut, and no value: the field holds what the fixed:: helper makes.
+  const QByteArray values[] = {"", "7", "12345", "1234567", k("가나다"), "1" + k("가나")};
+  const Padding paddings[] = {Padding::Left, Padding::Right, Padding::Zero};
+  for (const Padding padding : paddings)
+    for (const QByteArray& value : values) {
+      const RecordLayout one(QStringLiteral("One"), 9,
+                             {{QStringLiteral("lead"), 0, 1, Padding::Left, "S"}, {QStringLiteral("v"), 2, 5, padding, {}}});
+      const QByteArray cell = padding == Padding::Left    ? fixed::left(value, 5)
+                              : padding == Padding::Right ? fixed::right(value, 5)
+                                                          : fixed::zero(value, 5);
+      EXPECT_EQ(one.write({{QStringLiteral("v"), value}}), "S " + cell + "  ") << value.toHex().constData();
+      EXPECT_EQ(one.write({}), padding == Padding::Zero ? QByteArray("S 00000  ") : QByteArray("S        "));
+    }
+
   const RecordLayout overlapping(QStringLiteral("Bad"), 10,
                                  {{QStringLiteral("a"), 0, 5, Padding::Left, {}}, {QStringLiteral("b"), 4, 2, Padding::Left, {}}});
   QString problem;

@@ -1,3 +1,5 @@
+#include <zlib.h>
+
 #include <optional>
 
 #include "library/config/Settings.h"
@@ -23,6 +25,22 @@ QByteArray header(qint64 size, char type = 'N', const QByteArray& sender = "EDI0
 
 QByteArray document(const QByteArray& body, char type = 'N', const QByteArray& sender = "EDI0001") {
   return header(body.size(), type, sender) + body;
+}
+
+// The gzip stream of `body` made in one call at the level the preparation uses: what the bank
+// has always received for a compressed document.
+QByteArray gzipOf(const QByteArray& body) {
+  z_stream zs{};
+  deflateInit2(&zs, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  QByteArray out(static_cast<qsizetype>(deflateBound(&zs, static_cast<uLong>(body.size()))), '\0');
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData()));
+  zs.avail_in = static_cast<uInt>(body.size());
+  zs.next_out = reinterpret_cast<Bytef*>(out.data());
+  zs.avail_out = static_cast<uInt>(out.size());
+  deflate(&zs, Z_FINISH);
+  out.truncate(static_cast<qsizetype>(zs.total_out));
+  deflateEnd(&zs);
+  return out;
 }
 
 }  // namespace
@@ -196,7 +214,11 @@ TEST_F(MailboxSend, ConvertsOldHeaders) {
 TEST_F(MailboxSend, CompressesEveryDocumentIntoTypeC) {
   const QByteArray text = QByteArray("detail record\r\n").repeated(400);
   const QByteArray binary(3000, '\x01');
+  // Larger than one transfer buffer of the compressor, and not all alike.
+  QByteArray large;
+  for (int i = 0; large.size() < 700 * 1024; ++i) large += QByteArray::number(i * 7919) + (i % 3 ? " " : "\r\n");
   write(send() + "/A", document(text, 'N') + document(binary, 'B'));
+  write(send() + "/B", document(large, 'N'));
   SendSettings s = settings();
   s.compressCheck = true;
   ASSERT_TRUE(prepare(s).ok) << qPrintable(messages.log().join('\n'));
@@ -205,13 +227,15 @@ TEST_F(MailboxSend, CompressesEveryDocumentIntoTypeC) {
 
   QFile f(home.path("OUT/SENDFILE.TMP"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  for (const QByteArray& body : {text, binary}) {
+  for (const QByteArray& body : {text, binary, large}) {
     const QByteArray line = f.readLine();
     EXPECT_EQ(line.left(12), "<<NEHEAD>>1C") << "the type letter becomes C";
     EXPECT_EQ(envelope::parseSize(line.mid(12, 10)), body.size());
     const qint64 packed = envelope::parseSize(line.mid(22, 10)).value_or(-1);
     EXPECT_EQ(line.mid(32), header(0).mid(32));
-    write(home.path("doc.gz"), f.read(packed));
+    const QByteArray compressed = f.read(packed);
+    EXPECT_EQ(compressed, gzipOf(body)) << "the same bytes however the compressor reads and writes";
+    write(home.path("doc.gz"), compressed);
     ASSERT_EQ(ZipUnzip(0, -1, QFile::encodeName(home.path("doc.gz")).constData()), 0);
     EXPECT_EQ(read(home.path("doc")), body);
   }

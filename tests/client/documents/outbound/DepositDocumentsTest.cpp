@@ -117,6 +117,23 @@ TEST_F(OutboundDeposit, BatchesOfOneInstitutionAndDateShareADocument) {
                          "116|<null>|<null>"}));
 }
 
+// Two batches of one document whose details were entered in turns: each record's sequence in
+// the document is the stamp its row gets, whether a batch's rows are one run of ids or not.
+TEST_F(OutboundDeposit, DetailsEnteredInTurnsAreStampedWithTheirPlaceInTheDocument) {
+  const qint64 a = header(QStringLiteral("Tong1"), kInstitution, QStringLiteral("2024-05-20"));
+  const qint64 b = header(QStringLiteral("Tong1"), kInstitution, QStringLiteral("2024-05-20"));
+  const qint64 c = header(QStringLiteral("Tong1"), kInstitution, QStringLiteral("2024-05-20"));
+  int n = 0;
+  for (const qint64 id : {a, b, a, b, a, c, c}) detail(QStringLiteral("Tong2"), id, QStringLiteral("04"), QString::number(++n), n);
+
+  ASSERT_TRUE(build());
+  QStringList written;
+  for (const QByteArray& r : records(QStringLiteral("Tong1_1")).mid(1, 7))
+    written << field(r, QStringLiteral("Account")) + u'|' + QString::number(field(r, QStringLiteral("Sequence")).toInt());
+  EXPECT_EQ(written, (QStringList{"1|1", "3|2", "5|3", "2|4", "4|5", "6|6", "7|7"}));
+  EXPECT_EQ(rows(QStringLiteral("SELECT BankNo || '|' || DataNo FROM Tong2 ORDER BY DataNo")), written);
+}
+
 TEST_F(OutboundDeposit, ABatchWithoutDetailsStillGoesOut) {
   const qint64 id = header(QStringLiteral("Tong1"), kInstitution, QStringLiteral("2024-05-20"));
   ASSERT_TRUE(build());
@@ -200,6 +217,11 @@ TEST_F(OutboundDeposit, AFailureHalfwayLeavesNoDocumentAndNoStamp) {
       {QStringLiteral("UPDATE Tong2 SET IcheMoney = -5000 WHERE Tong2ID = %1"),
        label + QStringLiteral("3010123: 이체금액 -5,000원은 보낼 수 없습니다.")},
       {QStringLiteral("folder"), QStringLiteral("송신 파일 \"%1Tong1_2\"을 송신 폴더에 둘 수 없습니다.").arg(send_)},
+      // A detail that does not take its stamp: the document would carry a record no result
+      // could find again.
+      {QStringLiteral("CREATE TRIGGER KeepDetail BEFORE UPDATE ON Tong2 WHEN old.Tong2ID = %1 BEGIN SELECT RAISE(IGNORE); END"),
+       QStringLiteral("[대량입금] 기관코드 GAONCO0001, 이체일자 2024-05-21: 송신 자료에 쓴 2건 중 1건만 기록되어 송신 자료를 만들지 "
+                      "않았습니다.")},
   };
   for (const Case& c : cases) {
     const QStringList clean = rows(QStringLiteral("SELECT * FROM Tong1")) + rows(QStringLiteral("SELECT * FROM Tong2"));
@@ -218,6 +240,7 @@ TEST_F(OutboundDeposit, AFailureHalfwayLeavesNoDocumentAndNoStamp) {
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Tong1")) + rows(QStringLiteral("SELECT * FROM Tong2")), faulty);
     // Put the fault right again.
     QDir(send_).rmdir(QStringLiteral("Tong1_2"));
+    connection().execOrThrow(QStringLiteral("DROP TRIGGER IF EXISTS KeepDetail"));
     connection().execOrThrow(QStringLiteral("UPDATE Tong2 SET BankNo = '3010123', Gubun = NULL, Kita = NULL, IcheMoney = 100 "
                                             "WHERE Tong2ID = %1").arg(last));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Tong1")) + rows(QStringLiteral("SELECT * FROM Tong2")), clean);

@@ -1,6 +1,9 @@
 // fbtarn-cli generate, run as a script would run it, over batches entered as the screens store
 // them.
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <random>
 
 #include "client/app/AppNames.h"
 #include "client/documents/CheckDigits.h"
@@ -92,6 +95,68 @@ TEST_F(OutboundCli, AKindThatCannotBeMadeIsReportedAndTheOthersAreWritten) {
   run = runFbtarnCli(kAt);
   EXPECT_EQ(run.code, 1);
   EXPECT_TRUE(run.err.startsWith(QStringLiteral("지난 송신이 중단된 채 정리되지 않았습니다."))) << run.err.toStdString();
+}
+
+// A generation killed at any moment leaves either no stamp at all or every stamp, and never a
+// part of a document in the send folder.
+TEST_F(OutboundCli, AGenerationKilledAtAnyMomentStampsAllOrNothing) {
+  constexpr int kDetails = 4000;
+  const QString dates[] = {QStringLiteral("2024-05-20"), QStringLiteral("2024-05-20"), QStringLiteral("2024-05-21")};
+  {
+    db::Transaction tx(connection());
+    db::Query d(connection(), QStringLiteral("INSERT INTO Tong2 (TongID, BankCode, BankNo, IcheMoney, State) "
+                                             "VALUES (:id, '04', :no, 1000, 1)"));
+    for (const QString& date : dates) {
+      const qint64 id = header(QStringLiteral("Tong1"), QStringLiteral("D1"), date);
+      for (int i = 0; i < kDetails; ++i) d.bind(QStringLiteral(":id"), id).bind(QStringLiteral(":no"), 300000 + i).execOrThrow();
+    }
+    ASSERT_TRUE(tx.commit());
+  }
+  const QString stamps = QStringLiteral("SELECT (SELECT COUNT(*) FROM Tong1 WHERE DataNo IS NOT NULL) || '|' || "
+                                        "(SELECT COUNT(*) FROM Tong2 WHERE DataNo IS NOT NULL) || '|' || "
+                                        "(SELECT COUNT(DISTINCT DataNo) FROM Tong2)");
+  const QStringList none{"0|0|0"};
+  const QStringList all{QStringLiteral("3|%1|%2").arg(3 * kDetails).arg(2 * kDetails)};  // two batches share a document
+
+  // How long a whole generation takes here, to kill inside it.
+  QElapsedTimer timer;
+  timer.start();
+  ASSERT_EQ(runFbtarnCli(kAt).code, 0);
+  const int whole = static_cast<int>(timer.elapsed());
+  ASSERT_EQ(rows(stamps), all);
+
+  std::mt19937 random(29);
+  int killedInside = 0;
+  timer.restart();
+  for (int trial = 0; trial < 12 && timer.elapsed() < 12000; ++trial) {
+    connection().execOrThrow(QStringLiteral("UPDATE Tong1 SET DataNo = NULL, SendDate = NULL, Stime = NULL"));
+    connection().execOrThrow(QStringLiteral("UPDATE Tong2 SET DataNo = NULL, IcheDate = NULL"));
+    for (const QString& name : sendFiles()) QFile::remove(send_ + name);
+
+    QProcess p;
+    p.start(binFolder() + QStringLiteral("/fbtarn-cli"), kAt);
+    ASSERT_TRUE(p.waitForStarted(10000));
+    if (!p.waitForFinished(static_cast<int>(random() % static_cast<unsigned>(whole + 1)))) {
+      p.kill();
+      p.waitForFinished(10000);
+      ++killedInside;
+    }
+    const QStringList seen = rows(stamps);
+    EXPECT_TRUE(seen == none || seen == all) << seen.join(u' ').toStdString();
+    // Whatever lies in the send folder is whole: it ends with its E record.
+    for (const QString& name : sendFiles()) {
+      const QList<QByteArray> lines = sendFile(name).split('\n');
+      ASSERT_GE(lines.size(), 3) << name.toStdString();
+      EXPECT_TRUE(lines[lines.size() - 2].startsWith('E')) << name.toStdString();
+      EXPECT_TRUE(lines.last().isEmpty());
+    }
+    if (seen == all) EXPECT_EQ(sendFiles(), (QStringList{"Tong1_1", "Tong1_2"}));
+  }
+  EXPECT_GT(killedInside, 0);
+  // The next generation goes through as if nothing had happened.
+  ASSERT_EQ(runFbtarnCli(kAt).code, 0);
+  EXPECT_EQ(rows(stamps), all);
+  EXPECT_EQ(rows(QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
 }
 
 TEST_F(OutboundCli, UsageErrors) {
