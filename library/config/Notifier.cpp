@@ -13,6 +13,7 @@ StatusTone statusTone(const QString& line) {
 }
 
 void Notifier::notice(const QString& text) {
+  lastNotice_ = text;
   if (messageCheck_) status(text);
   else boxes_.information(text);
   log(text + u'\n');

@@ -35,6 +35,8 @@ class Notifier {
 
   // Box or status line; "%s\n" in the session log.
   void notice(const QString& text);
+  // The text of the latest notice (empty before the first).
+  const QString& lastNotice() const { return lastNotice_; }
   // Status line and "MSG: %s\n" in the session log.
   void progress(const QString& text);
   // Status line only.
@@ -56,6 +58,7 @@ class Notifier {
   SessionLog* log_;
   StatusSink* sink_;
   std::optional<bool> unattended_;
+  QString lastNotice_;
 };
 
 }  // namespace tessel

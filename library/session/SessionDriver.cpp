@@ -179,6 +179,8 @@ SessionDriver::TcpEnd SessionDriver::tcpSession(bool ppp) {
   const std::optional<tessel::TransportSettings> transport =
       tessel::loadTransport(setup_.app, ppp, user_.scriptDir, *notifier_);
   if (!transport) {
+    // With messages as status lines the gap would show only in a window that closes by itself.
+    failure_ = notifier_->lastNotice();
     send_ = kTransportMissing;
     return TcpEnd::Done;
   }

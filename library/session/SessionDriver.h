@@ -83,8 +83,8 @@ class SessionDriver final : public protocol::ProtocolHooks {
   const mailbox::ReceiveFlags& receiveFlags() const { return flags_; }
   QString resultDir() const;
   QString logPath() const { return log_.path(); }
-  // Why the last 시 작 could not reach the EDI server (the dial or the port failed, the user
-  // cancelled the dial); empty otherwise.
+  // Why the last 시 작 could not reach the EDI server (the transport settings have a gap, the dial
+  // or the port failed, the user cancelled the dial); empty otherwise.
   const QString& failure() const { return failure_; }
 
   // Send preparation with the session's messages (also for the modem session). A successful one

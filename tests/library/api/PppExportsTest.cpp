@@ -154,3 +154,40 @@ TEST_F(PppExports, TheIndexChoosesTheEntryAndDisconnectLeavesNothing) {
   EXPECT_EQ(disconnectPpp("FbTarn.exe", 1, env()), -666);
   EXPECT_EQ(shown(), QStringList({"information: 연결된 PPP접속이 없습니다.", "information: \"RASAPI32.DLL\"이 없습니다."}));
 }
+
+// The phonebook entry is what is dialled: a new one is written whole (the EDI server's address as
+// first name server); one the user has edited keeps the options and name servers, and the device
+// unless the settings name another; number and dial script always follow the settings.
+TEST_F(PppExports, TheEntryAsThePhonebookHoldsItIsDialled) {
+  QTemporaryDir record;
+  qputenv("FAKE_PPPD_RECORD", record.filePath("r").toLocal8Bit());
+  const QString path = script() + "/edippp1.pbk";
+  write(path, "");
+  modes("up");
+  ASSERT_EQ(connectPpp("FbTarn.exe", 0, env()), 1);
+  const QString dialScript = QDir::toNativeSeparators(script() + "/ediPPP1.scp");
+  EXPECT_EQ(cp949::decodeLossy(read(path)),
+            "[타비르EDI]\r\nDeviceType=modem\r\nDeviceName=/dev/ttyS0\r\nPhoneNumber=01435\r\nDialScript=" + dialScript +
+                "\r\nFraming=PPP\r\nProtocol=IP\r\nSoftwareCompression=1\r\nIpHeaderCompression=1\r\n"
+                "RemoteDefaultGateway=1\r\nSpecificNameServers=1\r\nNameServer1=127.0.0.1\r\nNameServer2=127.0.0.1\r\n");
+  EXPECT_EQ(disconnectPpp("FbTarn.exe", 0, env()), 1);
+
+  write(path, cp949::encode("[타비르EDI]\r\nDeviceName=/dev/ttyUSB0\r\nPhoneNumber=999\r\nSoftwareCompression=0\r\n"
+                            "RemoteDefaultGateway=0\r\nNameServer2=10.1.2.3\r\n").value());
+  app.writeString(kComm, "MODEM-DEVICE", "");
+  app.writeInt(kComm, "MODEM-EXTUSE", 1);
+  QFile::remove(record.filePath("r"));
+  ASSERT_EQ(connectPpp("FbTarn.exe", 0, env()), 1);
+  const IniFile pbk(path);
+  EXPECT_EQ(pbk.readString("타비르EDI", "DeviceName"), "/dev/ttyUSB0");
+  EXPECT_EQ(pbk.readString("타비르EDI", "PhoneNumber"), "9,01435");
+  EXPECT_EQ(pbk.readString("타비르EDI", "NameServer2"), "10.1.2.3");
+  EXPECT_EQ(pbk.readString("타비르EDI", "DialScript"), dialScript);
+  const QString options = QString::fromUtf8(read(record.filePath("r")));
+  EXPECT_TRUE(options.contains("\n/dev/ttyUSB0\n")) << options.toStdString();
+  EXPECT_TRUE(options.contains("\nnoccp\n")) << options.toStdString();
+  EXPECT_FALSE(options.contains("defaultroute")) << options.toStdString();
+  EXPECT_EQ(disconnectPpp("FbTarn.exe", 0, env()), 1);
+  EXPECT_EQ(read(path), QByteArray());
+  qunsetenv("FAKE_PPPD_RECORD");
+}

@@ -351,21 +351,21 @@ TEST_F(SessionDriverTest, TransportsWithoutDialupNetworkingOrSerialPort) {
   putDocuments(alpha);
   auto ppp = [&] { usePpp(alpha); };
   const QString phonebook = alpha.dir("Script") + "/edippp1.pbk";
+  const QString missing = "전화접속 네트워크가 설치되어 있지 않습니다.", port = "포트오픈 : 포트 열기 실패입니다.[IC]";
   const struct {
     std::function<void()> setup;
     int send;
     QStringList lines;
+    QString failure;  // what the caller is told
   } cases[] = {
-      {ppp, kTransportMissing, {"스크립트 파일이 없습니다.\n" + phonebook}},
-      {[&] { write(phonebook, "[타비르EDI]\r\n"); },
-       kTransportMissing,
-       {"송신파일 준비중 입니다.", "전화접속 네트워크가 설치되어 있지 않습니다."}},
+      {ppp, kTransportMissing, {"스크립트 파일이 없습니다.\n" + phonebook}, "스크립트 파일이 없습니다.\n" + phonebook},
+      {[&] { write(phonebook, "[타비르EDI]\r\n"); }, kTransportMissing, {"송신파일 준비중 입니다.", missing}, missing},
       {[&] { alpha.app.writeInt(kUserInfo, "TRYMODEMCHECK", 1); },
        kTransportMissing,
-       {"송신파일 준비중 입니다.", "전화접속 네트워크가 설치되어 있지 않습니다.",
-        "PPP접속 실패로 모뎀접속을 시도합니다.", "포트오픈 : 포트 열기 실패입니다.[IC]"}},
-      {[&] { alpha.app.writeInt(kComm, "COM-TYPE", 2); }, kNotReached, {"포트오픈 : 포트 열기 실패입니다.[IC]"}},
-      {[&] { alpha.app.writeInt(kComm, "COM-TYPE", 7); }, kNotReached, {}},
+       {"송신파일 준비중 입니다.", missing, "PPP접속 실패로 모뎀접속을 시도합니다.", port},
+       missing + " / " + port},
+      {[&] { alpha.app.writeInt(kComm, "COM-TYPE", 2); }, kNotReached, {port}, port},
+      {[&] { alpha.app.writeInt(kComm, "COM-TYPE", 7); }, kNotReached, {}, {}},
   };
   for (const auto& k : cases) {
     k.setup();
@@ -374,6 +374,7 @@ TEST_F(SessionDriverTest, TransportsWithoutDialupNetworkingOrSerialPort) {
     EXPECT_EQ(r.outcome, Start::Ran);
     EXPECT_EQ(r.send, k.send);
     EXPECT_EQ(view.lines, k.lines);
+    EXPECT_EQ(r.failure, k.failure);
   }
   EXPECT_EQ(filesIn(alpha.dir("Send")).size(), 2);
 }
