@@ -79,8 +79,12 @@ def counters(run):
 
 def main():
     program, path = sys.argv[1], sys.argv[2]
-    with open(path, encoding="utf-8") as f:
-        data = json.load(f)
+    try:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+    except (OSError, ValueError):
+        print(f"{program:11} no figures (nothing ran; see the program's output beside {path})")
+        return 1
     runs = {}
     for run in data["benchmarks"]:
         if run.get("run_type") == "aggregate" and run.get("aggregate_name") != "median":
@@ -107,9 +111,10 @@ def main():
             line += f"  | ref {ref_name} {show_time(ref_wall).strip()}"
             if ref_extra:
                 line += f" ({ref_extra})"
-            line += f"  | ratio {wall / ref_wall:.2f}x"
+            line += f"  | ratio {wall / ref_wall:.3g}x"
         print(line)
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

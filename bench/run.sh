@@ -44,6 +44,7 @@ bin=build-rel/bin
 out=build-rel/bench-results
 mkdir -p "$out"
 export QT_QPA_PLATFORM=offscreen
+failed=()
 echo "== $(date -u '+%Y-%m-%d %H:%M:%S UTC'), $(nproc) cores, load:$(uptime | sed 's/.*load average://')"
 
 for p in "${programs[@]}"; do
@@ -56,15 +57,24 @@ for p in "${programs[@]}"; do
   case "$p" in
     memory)
       [ "$quick" = 1 ] && args=(--details 1000,10000)
-      "$exe" "${args[@]}" | tee "$out/memory.txt"
+      "$exe" "${args[@]}" | tee "$out/memory.txt" || failed+=("$p")
       continue ;;
     road) [ "$quick" = 1 ] && args=(--details 10000) ;;
-    reports) [ "$quick" = 1 ] && args=(--benchmark_filter='WritePdf/10000$') ;;
+    reports) [ "$quick" = 1 ] && args=(--benchmark_filter='WritePdf/10000/') ;;
   esac
-  "$exe" "${args[@]}" --benchmark_format=console --benchmark_out="$out/$p.json" --benchmark_out_format=json \
-    >"$out/$p.txt" 2>&1 || { echo "$p: 실패 ($out/$p.txt)" >&2; tail -5 "$out/$p.txt" >&2; exit 1; }
-  python3 bench/figures.py "$p" "$out/$p.json"
+  if ! "$exe" "${args[@]}" --benchmark_format=console --benchmark_out="$out/$p.json" --benchmark_out_format=json \
+    >"$out/$p.txt" 2>&1; then
+    echo "$p: 실패 ($out/$p.txt)" >&2
+    tail -5 "$out/$p.txt" >&2
+    failed+=("$p")
+    continue
+  fi
+  python3 bench/figures.py "$p" "$out/$p.json" || failed+=("$p")
   # The road times its stages itself: its own lines follow.
   [ "$p" = road ] && grep -E '^(road|  )' "$out/$p.txt" || true
 done
 echo "== load at the end:$(uptime | sed 's/.*load average://')"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "== 실패한 벤치마크: ${failed[*]}" >&2
+  exit 1
+fi

@@ -2,7 +2,9 @@
 //   bench_documents [--benchmark_filter=...]
 // Generate: 100,000 waiting details in 10 batches of 2 institutions (5 batches each, one
 // transfer date, so two documents of 50,000 records), written aside, moved into the send folder
-// and stamped (headers and every detail) in one transaction; details per second.
+// and stamped (headers and every detail) in one transaction; details per second. The details
+// carry a transfer date and an entry number as the screens store them, so that every run
+// stamps rows of the size they keep.
 // RawRead: the same header and detail rows read with the SQLite C interface in the same order
 // and nothing else done with them: the floor that generation is compared with.
 #include <benchmark/benchmark.h>
@@ -46,8 +48,10 @@ struct Filled {
     db::Transaction tx(c);
     db::Query header(c, QStringLiteral("INSERT INTO Tong1 (TongID, GiganID10, IcheDate, State, Salary) "
                                        "VALUES (:id, :gigan, '2024-05-20', 1, 1)"));
-    db::Query detail(c, QStringLiteral("INSERT INTO Tong2 (TongID, Gubun, BankCode, BankNo, IcheMoney, NapbuNo, Bigo, Kita, "
-                                       "State, Salary) VALUES (:id, :gubun, :bank, :no, :money, :napbu, '홍길동', '5월 급여', 1, 1)"));
+    // As the detail screen and the import store them: the transfer date and an entry number.
+    db::Query detail(c, QStringLiteral("INSERT INTO Tong2 (TongID, Gubun, BankCode, BankNo, IcheDate, IcheMoney, NapbuNo, Bigo, Kita, "
+                                       "DataNo, State, Salary) VALUES (:id, :gubun, :bank, :no, '2024-05-20', :money, :napbu, "
+                                       "'홍길동', '5월 급여', :n, 1, 1)"));
     const char* banks[] = {"04", "11", "13", "20", "88"};
     for (int b = 1; b <= kBatches; ++b) {
       header.bind(QStringLiteral(":id"), b).bind(QStringLiteral(":gigan"), QStringLiteral("GIGAN%1").arg(b % 2 + 1));
@@ -58,7 +62,8 @@ struct Filled {
             .bind(QStringLiteral(":bank"), QString::fromLatin1(banks[i % 5]))
             .bind(QStringLiteral(":no"), QStringLiteral("%1").arg(100000000 + b * kDetailsPerBatch + i))
             .bind(QStringLiteral(":money"), 10000 + i)
-            .bind(QStringLiteral(":napbu"), QStringLiteral("P%1").arg(i));
+            .bind(QStringLiteral(":napbu"), QStringLiteral("P%1").arg(i))
+            .bind(QStringLiteral(":n"), i + 1);
         detail.execOrThrow();
       }
     }

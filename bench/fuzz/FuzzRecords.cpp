@@ -86,7 +86,7 @@ class Sink final : public ResultSink {
 const ResultKind kKinds[] = {ResultKind::Deposit, ResultKind::Withdrawal, ResultKind::Apartment};
 
 // The record padded or cut to `length`, as the file readers hand it over.
-QByteArray recordOf(const QByteArray& data, int length) { return data.leftJustified(length, ' ', true); }
+[[maybe_unused]] QByteArray recordOf(const QByteArray& data, int length) { return data.leftJustified(length, ' ', true); }
 
 template <typename F>
 void tolerant(F f) {

@@ -58,7 +58,7 @@ struct Filled {
     db::Connection& c = module.connection();
     c.execOrThrow(QStringLiteral("INSERT INTO UserCode (Name, TOID10) VALUES ('가온상사', 'GIGAN001')"));
     c.execOrThrow(QStringLiteral("INSERT OR REPLACE INTO BankCode (Id, Name) VALUES ('11', '가온중앙회')"));
-    c.execOrThrow(QStringLiteral("INSERT INTO CodeV (Id, Name) VALUES ('01', '급여')"));
+    c.execOrThrow(QStringLiteral("INSERT OR REPLACE INTO CodeV (Id, Name) VALUES ('01', '급여')"));
     for (int size : {10000, 100000}) {
       db::Transaction tx(c);
       c.execOrThrow(QStringLiteral("INSERT INTO Tong1 (TongID, GiganID10, IcheDate, State, TotNo, TotMoney, Comment) "

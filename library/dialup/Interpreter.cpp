@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "common/Cp949.h"
 #include "library/protocol/TcpProtocol.h"
@@ -31,6 +33,10 @@ int number(const QString& text) {
   }
   return digits.toInt();
 }
+
+// A script's seconds as milliseconds; a count too large for the clock waits as long as it can
+// rather than wrapping round to a negative wait.
+int milliseconds(int seconds) { return std::clamp(seconds, 0, std::numeric_limits<int>::max() / 1000) * 1000; }
 
 QString labelKey(const QString& name) { return name.left(kMaxLabel); }
 
@@ -183,11 +189,11 @@ Interpreter::Step Interpreter::execute(int index) {
       const int seconds = number(s.args[0]);
       if (seconds <= 0) return goOn();
       host_.beep();
-      return port_.delay(seconds * 1000) ? goOn() : end(kRunCancelled);
+      return port_.delay(milliseconds(seconds)) ? goOn() : end(kRunCancelled);
     }
     case Keyword::Delay:
       if (!has) return end(kRunScriptError);
-      return port_.delay(std::max(0, number(s.args[0])) * 1000) ? goOn() : end(kRunCancelled);
+      return port_.delay(milliseconds(number(s.args[0]))) ? goOn() : end(kRunCancelled);
     case Keyword::Display:
       display_ = s.arg(0).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
       return goOn();
@@ -200,7 +206,7 @@ Interpreter::Step Interpreter::execute(int index) {
     }
     case Keyword::SetWSec:
       if (!has) return end(kRunScriptError);
-      port_.setWaitTimeout(std::max(0, number(s.args[0])) * 1000);
+      port_.setWaitTimeout(milliseconds(number(s.args[0])));
       return goOn();
     case Keyword::SndFile: return sndFile(s);
     case Keyword::RcvFile: return rcvFile(s);

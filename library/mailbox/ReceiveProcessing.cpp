@@ -70,7 +70,9 @@ int ReceiveProcessing::run() {
       return kHeaderError;
     }
     ++count;
-    const bool compressed = header.at(11) == 'C' || header.at(11) == 'c';
+    // A line cut before its type has no sizes either: it fails on them below.
+    const char type = header.size() > 11 ? header.at(11) : ' ';
+    const bool compressed = type == 'C' || type == 'c';
     const std::optional<qint64> first = envelope::parseSize(header.mid(12, 10));
     const std::optional<qint64> second = compressed ? envelope::parseSize(header.mid(22, 10)) : first;
     const qint64 remaining = batchSize - batch.pos();

@@ -20,8 +20,9 @@ QString errorText(int c, int socketError, const QString& kept) {
     case code::kSendFileMissing: return QStringLiteral("전송할 파일이 존재하지 않습니다.");
     case code::kDialupError:
     case code::kWeakServerKey:
-    case code::kServerKeyChanged:
-    case code::kServerRefused: return kept;
+    case code::kServerKeyChanged: return kept;
+    // A refusal whose MSG is empty still tells the user what happened.
+    case code::kServerRefused: return kept.trimmed().isEmpty() ? QStringLiteral("서버가 요청을 거절하였습니다.") : kept;
     case code::kDialupEntry: return QStringLiteral("전화접속 네트워크 항목명을 선택하지 않았습니다.");
     case code::kDialupMissing: return QStringLiteral("전화접속 네트워크가 설치되어 있지 않습니다.");
     case code::kUnknownPacket: return QStringLiteral("서버에서 알수없는 패킷이 수신되었습니다.");

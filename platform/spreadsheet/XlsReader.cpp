@@ -1,10 +1,20 @@
 // .xls: the compound file of the older workbook format, read through freexl. A compound file
 // without a workbook stream may be an encrypted .xlsx (its package sealed in an
 // "EncryptedPackage" stream) or another program's document.
+//
+// freexl trusts lengths inside a damaged file (a string length beyond its record reads past a
+// buffer on its stack), so it runs in a child process: such a file then ends as a damaged one
+// and never takes the program down. The child hands the rows over a pipe.
 
 #include <freexl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QFile>
+#include <cerrno>
+#include <optional>
+#include <fcntl.h>
 
 #include "platform/spreadsheet/CellText.h"
 #include "platform/spreadsheet/ReaderParts.h"
@@ -54,9 +64,7 @@ QString cellText(const FreeXL_CellValue& cell) {
   }
 }
 
-}  // namespace
-
-ReadResult readXls(const QString& path, int columns, const RowSink& sink) {
+ReadResult readInProcess(const QString& path, int columns, const RowSink& sink) {
   Handle xls;
   const int opened = freexl_open(QFile::encodeName(path).constData(), &xls.h);
   if (opened != FREEXL_OK) {
@@ -93,6 +101,133 @@ ReadResult readXls(const QString& path, int columns, const RowSink& sink) {
     if (!sink(lastRow, cells)) return {ReadFailure::Stopped, QString(), lastRow};
   }
   return {ReadFailure::None, QString(), lastRow};
+}
+
+// The pipe between the child that reads and the program: messages of 32-bit numbers and
+// length-prefixed UTF-8 texts. 'R' row number, cell count, cells; 'E' failure, last row, message.
+class PipeWriter {
+ public:
+  explicit PipeWriter(int fd) : fd_(fd) {}
+  void number(qint32 n) { bytes(reinterpret_cast<const char*>(&n), sizeof n); }
+  void text(const QString& t) {
+    const QByteArray u = t.toUtf8();
+    number(static_cast<qint32>(u.size()));
+    bytes(u.constData(), u.size());
+  }
+  void tag(char c) { bytes(&c, 1); }
+  bool ok() const { return ok_; }
+
+ private:
+  void bytes(const char* p, qint64 n) {
+    while (ok_ && n > 0) {
+      const ssize_t w = ::write(fd_, p, static_cast<size_t>(n));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        ok_ = false;
+        return;
+      }
+      p += w;
+      n -= w;
+    }
+  }
+  int fd_;
+  bool ok_ = true;
+};
+
+class PipeReader {
+ public:
+  explicit PipeReader(int fd) : fd_(fd) {}
+  bool bytes(char* p, qint64 n) {
+    while (n > 0) {
+      const ssize_t r = ::read(fd_, p, static_cast<size_t>(n));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return false;
+      p += r;
+      n -= r;
+    }
+    return true;
+  }
+  bool number(qint32* n) { return bytes(reinterpret_cast<char*>(n), sizeof *n); }
+  bool text(QString* t) {
+    qint32 size = 0;
+    // No cell or message of a sheet comes near this; anything longer is not our child talking.
+    if (!number(&size) || size < 0 || size > (64 << 20)) return false;
+    QByteArray u(size, Qt::Uninitialized);
+    if (!bytes(u.data(), size)) return false;
+    *t = QString::fromUtf8(u);
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+[[noreturn]] void childReads(int fd, const QString& path, int columns) {
+  PipeWriter out(fd);
+  const ReadResult r = readInProcess(path, columns, [&out](int row, const QStringList& cells) {
+    out.tag('R');
+    out.number(row);
+    out.number(static_cast<qint32>(cells.size()));
+    for (const QString& c : cells) out.text(c);
+    return out.ok();
+  });
+  out.tag('E');
+  out.number(static_cast<qint32>(r.failure));
+  out.number(r.lastRow);
+  out.text(r.message);
+  ::_exit(out.ok() ? 0 : 1);
+}
+
+}  // namespace
+
+ReadResult readXls(const QString& path, int columns, const RowSink& sink) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return failure(ReadFailure::CannotOpen, path, QStringLiteral("pipe"));
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return failure(ReadFailure::CannotOpen, path, QStringLiteral("fork"));
+  }
+  if (child == 0) {
+    ::close(fds[0]);
+    childReads(fds[1], path, columns);
+  }
+  ::close(fds[1]);
+  PipeReader in(fds[0]);
+  std::optional<ReadResult> result;
+  int lastRow = 0;
+  for (char tag = 0; !result && in.bytes(&tag, 1);) {
+    if (tag == 'R') {
+      qint32 row = 0, count = 0;
+      if (!in.number(&row) || !in.number(&count) || count != columns || row <= lastRow) break;
+      QStringList cells;
+      QString cell;
+      for (int c = 0; c < count && in.text(&cell); ++c) cells << cell;
+      if (cells.size() != count) break;
+      lastRow = row;
+      if (!sink(row, cells)) result = ReadResult{ReadFailure::Stopped, QString(), row};
+    } else if (tag == 'E') {
+      qint32 kind = 0, last = 0;
+      QString message;
+      if (!in.number(&kind) || !in.number(&last) || !in.text(&message) || kind < 0 ||
+          kind > static_cast<qint32>(ReadFailure::Stopped))
+        break;
+      result = ReadResult{static_cast<ReadFailure>(kind), message, last};
+    } else {
+      break;
+    }
+  }
+  ::close(fds[0]);
+  if (result && result->failure == ReadFailure::Stopped) ::kill(child, SIGKILL);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (result && (clean || result->failure == ReadFailure::Stopped)) return *result;
+  // The reading died (or said nothing sound): the file is damaged.
+  return failure(ReadFailure::Damaged, path,
+                 WIFSIGNALED(status) ? QStringLiteral("freexl signal %1").arg(WTERMSIG(status)) : QStringLiteral("freexl"));
 }
 
 }  // namespace sheet::detail

@@ -183,6 +183,11 @@ TEST(ScriptKeywords, WaitTimeOutDelaysAndCancel) {
   EXPECT_EQ(port.events, (QStringList{"timeout 7000", "delay 2000", "delay 1000"}));
   EXPECT_EQ(port.clock, 10000);
 
+  // Seconds beyond what the clock counts wait as long as it can, never a wrapped-round time.
+  FakePort patient;
+  run("SETWSEC 3000000\nWAITSTR never\nDELAY 2999999999\nBEEP 2147484", patient, host);
+  EXPECT_EQ(patient.events, (QStringList{"timeout 2147483000", "delay 0", "delay 2147483000"}));
+
   FakePort cancelled;
   FakeHost user;
   user.cancelAfterPercents = 2;

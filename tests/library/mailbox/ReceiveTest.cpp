@@ -125,6 +125,8 @@ TEST_F(MailboxReceive, DamagedHeadersStopAndKeepTheBatch) {
       {"blank", "<<NEHEAD>>1N          " + good.mid(22)},
       {"compressed size beyond", "<<NEHEAD>>1C00000000060000099999" + good.mid(32)},
       {"second size past the end", good + "<<NEHEAD>>1N0000000007" + good.mid(22, 43) + "x"},
+      {"cut after the mark", "<<NEHEAD>>\n"},
+      {"cut after the version", "<<NEHEAD>>1\r\n"},
   };
   for (const auto& l : lies) {
     SCOPED_TRACE(l.name);

@@ -1,5 +1,3 @@
-#include <zlib.h>
-
 #include <optional>
 
 #include "library/config/Settings.h"
@@ -7,6 +5,7 @@
 #include "library/mailbox/SendPreparation.h"
 #include "platform/ornzip/Ornzip.h"
 #include "tests/library/config/LibraryFixture.h"
+#include "tests/support/Gzip.h"
 
 using namespace mailbox;
 
@@ -25,22 +24,6 @@ QByteArray header(qint64 size, char type = 'N', const QByteArray& sender = "EDI0
 
 QByteArray document(const QByteArray& body, char type = 'N', const QByteArray& sender = "EDI0001") {
   return header(body.size(), type, sender) + body;
-}
-
-// The gzip stream of `body` made in one call at the level the preparation uses: what the bank
-// has always received for a compressed document.
-QByteArray gzipOf(const QByteArray& body) {
-  z_stream zs{};
-  deflateInit2(&zs, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  QByteArray out(static_cast<qsizetype>(deflateBound(&zs, static_cast<uLong>(body.size()))), '\0');
-  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.constData()));
-  zs.avail_in = static_cast<uInt>(body.size());
-  zs.next_out = reinterpret_cast<Bytef*>(out.data());
-  zs.avail_out = static_cast<uInt>(out.size());
-  deflate(&zs, Z_FINISH);
-  out.truncate(static_cast<qsizetype>(zs.total_out));
-  deflateEnd(&zs);
-  return out;
 }
 
 }  // namespace
@@ -234,7 +217,8 @@ TEST_F(MailboxSend, CompressesEveryDocumentIntoTypeC) {
     const qint64 packed = envelope::parseSize(line.mid(22, 10)).value_or(-1);
     EXPECT_EQ(line.mid(32), header(0).mid(32));
     const QByteArray compressed = f.read(packed);
-    EXPECT_EQ(compressed, gzipOf(body)) << "the same bytes however the compressor reads and writes";
+    // The bytes the bank has always received: zlib at the level the preparation uses, in one call.
+    EXPECT_EQ(compressed, gzipInOneCall(body, 6)) << "the same bytes however the compressor reads and writes";
     write(home.path("doc.gz"), compressed);
     ASSERT_EQ(ZipUnzip(0, -1, QFile::encodeName(home.path("doc.gz")).constData()), 0);
     EXPECT_EQ(read(home.path("doc")), body);

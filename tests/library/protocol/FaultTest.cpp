@@ -127,6 +127,7 @@ TEST_F(ProtocolFaults, ReplyNamesAreCheckedExactly) {
   const Case cases[] = {
       {kexName, -2025, QStringLiteral("XML PACKET 에 NAME tag가 없습니다.")},
       {vx::nak("44", QStringLiteral("수신 거부")), -2024, QStringLiteral("수신 거부")},
+      {vx::nak("02", QString()), -2024, QStringLiteral("서버가 요청을 거절하였습니다.")},
       // A reply naming RECEIVE_MSG with white space around is accepted (values are trimmed).
       {"<R><NAME>\n RECEIVE_MSG\t</NAME><FILENAME>NOMESSAGE</FILENAME><FILESIZE> 0 </FILESIZE></R>", 100, {}},
   };

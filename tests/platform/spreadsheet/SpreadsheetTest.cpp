@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "tests/support/TempHome.h"
 #include "tests/support/XlsxParts.h"
 #include "platform/shell/Shell.h"
 #include "platform/spreadsheet/CellText.h"
@@ -300,6 +301,32 @@ TEST(WorkbookReader, RefusesWhatIsNoReadableWorkbookWithAMessage) {
   }
   Rows rows;
   EXPECT_EQ(readAll(dir.filePath("missing.xlsx"), 10, &rows).failure, ReadFailure::CannotOpen);
+}
+
+// The .xls reading runs freexl in a child process: rows come over, and a file whose lengths
+// freexl trusts into a read past its buffer ends as damaged while the program goes on.
+TEST(WorkbookReader, XlsRowsAndAnXlsThatUpsetsTheLibrary) {
+  const QString seeds = sourceFolder() + QStringLiteral("/bench/fuzz/corpus/workbook/");
+  Rows xls;
+  ASSERT_TRUE(readAll(seeds + QStringLiteral("book.xls"), 12, &xls));
+  EXPECT_EQ(xls.numbers, QList<int>({1, 2}));
+  ASSERT_EQ(xls.cells.size(), 2);
+  EXPECT_EQ(xls.cells[0].mid(0, 3), QStringList({"이름", "은행", "금액"}));
+  EXPECT_EQ(xls.cells[1].mid(0, 3), QStringList({"홍길동", "11", "150000.5"}));
+
+  Rows damaged;
+  const sheet::ReadResult r = readAll(seeds + QStringLiteral("overlong_string.xls"), 12, &damaged);
+  EXPECT_TRUE(r || r.failure == ReadFailure::Damaged) << r.message.toStdString();
+  if (!r) EXPECT_TRUE(r.message.contains(QStringLiteral("손상"))) << r.message.toStdString();
+
+  // A reader that stops early stops the child too.
+  int seen = 0;
+  const sheet::ReadResult stopped = sheet::readWorkbook(seeds + QStringLiteral("book.xls"), 12, [&](int, const QStringList&) {
+    ++seen;
+    return false;
+  });
+  EXPECT_EQ(stopped.failure, ReadFailure::Stopped);
+  EXPECT_EQ(seen, 1);
 }
 
 TEST(WorkbookReader, ReadsSeventyThousandRows) {

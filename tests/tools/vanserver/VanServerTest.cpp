@@ -3,6 +3,7 @@
 #include "library/protocol/TcpProtocol.h"
 #include "tests/library/protocol/ProtocolTestSupport.h"
 #include "tests/library/protocol/VanServerProcess.h"
+#include "tests/support/Gzip.h"
 #include "tests/support/TempHome.h"
 #include "tools/vanserver/Peer.h"
 #include "tools/vanserver/ServerXml.h"
@@ -43,19 +44,6 @@ std::unique_ptr<van::Peer> rawClient(int port) {
   return std::make_unique<van::Peer>(fd, 10);
 }
 
-QByteArray gzip(const QByteArray& data) {
-  z_stream z{};
-  deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(data.size())) + 64), '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.truncate(static_cast<qsizetype>(z.total_out));
-  deflateEnd(&z);
-  return out;
-}
 
 class VanServer : public ::testing::Test {
  protected:
@@ -185,7 +173,7 @@ TEST_F(VanServer, ExpandsCompressedDocumentsAndKeepsTheirForm) {
   const QByteArray text = QByteArray("deposit record line \xb0\xa1\r\n").repeated(200);
   const QByteArray binary = QByteArray("PK\x03\x04\0\0\x01", 7).repeated(50);
   auto packedDocument = [](const QByteArray& body, const char* name) {
-    const QByteArray packed = gzip(body);
+    const QByteArray packed = gzipInOneCall(body, 9);
     QByteArray header = envelope('C', body.size(), "ALPHA01", name, {"BRAVO01"});
     header.replace(22, 10, QByteArray::number(packed.size()).rightJustified(10, '0'));
     return header + packed;
