@@ -181,7 +181,8 @@ std::optional<RegistryData> RegistryData::parse(const QByteArray& text, QString*
     };
     if (t.isEmpty() || t.startsWith(u';')) continue;
     if (t.startsWith(u'[')) {
-      if (!t.endsWith(u']') || t.size() < 3) return fail(QStringLiteral("bad key line"));
+      // A key of nothing but separators would be written back as "[]", which no reading takes.
+      if (!t.endsWith(u']') || normaliseKey(t.mid(1, t.size() - 2)).isEmpty()) return fail(QStringLiteral("bad key line"));
       current = &data.createKey(t.mid(1, t.size() - 2)) - data.keys.data();
       continue;
     }

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryFile.h"
 
 namespace {
 
@@ -121,4 +122,20 @@ TEST(Registry, AnUnreadableFileIsNeverReplaced) {
   EXPECT_FALSE(reg.lastError().isEmpty());
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   EXPECT_EQ(*Registry(path).readString(QStringLiteral("Software\\A"), QStringLiteral("X")), QStringLiteral("keep"));
+}
+
+// What the store reads it writes back so that it reads again: a key line of nothing but
+// separators is damage, as "[]" is, never a key whose text no later reading would take.
+TEST(RegistryFile, WhatIsReadIsWrittenBackReadable) {
+  for (const QByteArray text : {QByteArray("[Software\\A]\n\"X\"=\"1\"\n[\\\\]\n"), QByteArray("[/]\n"), QByteArray("[]\n")}) {
+    QString problem;
+    EXPECT_FALSE(RegistryData::parse(text, &problem)) << text.toStdString();
+    EXPECT_TRUE(problem.contains(QStringLiteral("bad key line"))) << problem.toStdString();
+  }
+  QString problem;
+  const std::optional<RegistryData> odd = RegistryData::parse("[\\of]]\n\"]\"=hex:\n", &problem);
+  ASSERT_TRUE(odd) << problem.toStdString();
+  const std::optional<RegistryData> again = RegistryData::parse(odd->serialise(), &problem);
+  ASSERT_TRUE(again) << problem.toStdString();
+  EXPECT_EQ(again->serialise(), odd->serialise());
 }
